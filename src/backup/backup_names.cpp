@@ -8,6 +8,17 @@ namespace {
 
 constexpr char kExtension[] = ".reg";
 constexpr std::size_t kExtensionLength = sizeof(kExtension) - 1;
+constexpr char kUndoPrefix[] = "Repair undo ";
+
+// Day-month-year without leading zeros.
+std::string DateText(const Date& date) {
+  return std::to_string(date.day) + "-" + std::to_string(date.month) + "-" +
+         std::to_string(date.year);
+}
+
+std::string TwoDigits(int number) {
+  return (number < 10 ? "0" : "") + std::to_string(number);
+}
 
 }  // namespace
 
@@ -15,9 +26,15 @@ std::string BackupFolder(const std::string& program_folder) {
   return program_folder + "\\Backups";
 }
 
-std::string BackupName(const Date& date) {
-  return "Windows Registry Backup " + std::to_string(date.day) + "-" +
-         std::to_string(date.month) + "-" + std::to_string(date.year);
+std::string BackupName(const Date& date) { return "Windows Registry Backup " + DateText(date); }
+
+std::string UndoName(const Moment& moment) {
+  return kUndoPrefix + DateText(moment.date) + " " + TwoDigits(moment.hour) + "-" +
+         TwoDigits(moment.minute) + "-" + TwoDigits(moment.second);
+}
+
+bool IsUndoFileName(const std::string& file_name) {
+  return IsBackupFileName(file_name) && file_name.starts_with(kUndoPrefix);
 }
 
 std::string BackupFile(const std::string& folder, const std::string& name) {

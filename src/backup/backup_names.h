@@ -14,10 +14,23 @@ struct Date {
   int year = 2000;
 };
 
+// A moment in local time, to the second.
+struct Moment {
+  Date date;
+  int hour = 0;    // 0..23
+  int minute = 0;  // 0..59
+  int second = 0;  // 0..59
+};
+
 // program_folder + "\Backups".
 std::string BackupFolder(const std::string& program_folder);
 // "Windows Registry Backup " + day-month-year, without leading zeros.
 std::string BackupName(const Date& date);
+// The undo file of a repair that begins at `moment`: "Repair undo " +
+// day-month-year as a backup's + " " + hours-minutes-seconds, two digits each.
+std::string UndoName(const Moment& moment);
+// True for the file name of a repair's undo file ("Repair undo ....reg").
+bool IsUndoFileName(const std::string& file_name);
 // folder + "\" + name + ".reg".
 std::string BackupFile(const std::string& folder, const std::string& name);
 // `name` when its file is not in `folder` yet, otherwise the first free one

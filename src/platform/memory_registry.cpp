@@ -4,12 +4,12 @@
 #include <string_view>
 
 #include "common/strings.h"
+#include "common/utf16.h"
 
 namespace platform {
 namespace {
 
 constexpr long kInvalidHandle = 6;    // ERROR_INVALID_HANDLE
-constexpr long kKeyDeleted = 1018;    // ERROR_KEY_DELETED
 
 // Access rights as Windows numbers them.
 constexpr std::uint32_t kQueryValue = 0x1;
@@ -40,6 +40,10 @@ std::vector<std::string> Names(std::string_view path) {
   if (!path.empty() && path.back() == '\\') path.remove_suffix(1);
   if (path.empty()) return {};
   return common::Split(path, '\\');
+}
+
+bool IsStringType(std::uint32_t type) {
+  return type == kRegSz || type == kRegExpandSz || type == kRegMultiSz;
 }
 
 std::string DwordBytes(std::uint32_t value) {
@@ -120,7 +124,7 @@ MemoryRegistry::~MemoryRegistry() = default;
 long MemoryRegistry::Find(KeyHandle key, std::uint32_t needed, OpenKey* open) const {
   if (IsRoot(key)) {
     // A predefined key is opened with whatever its key allows.
-    Node* node = roots_.at(static_cast<std::uint32_t>(key)).get();
+    Node* node = RootNode(static_cast<std::uint32_t>(key));
     *open = {node, Grant(node->access, kDefaultAccess)};
   } else {
     auto it = handles_.find(key);
@@ -222,6 +226,16 @@ long MemoryRegistry::QueryValue(KeyHandle key, const std::string& name, std::uin
   return kOk;
 }
 
+long MemoryRegistry::QueryRawValue(KeyHandle key, const std::string& name, std::uint32_t* type,
+                                   std::string* bytes) {
+  const long status = QueryValue(key, name, type, bytes);
+  // String data is kept as UTF-8; the registry holds it as UTF-16 LE.
+  if (status == kOk && IsStringType(*type)) {
+    *bytes = common::Utf16LeBytes(common::Utf8ToUtf16(*bytes).value_or(std::u16string()));
+  }
+  return status;
+}
+
 long MemoryRegistry::SetValue(KeyHandle key, const std::string& name, std::uint32_t type,
                               const std::string& data) {
   OpenKey open;
@@ -257,8 +271,13 @@ long MemoryRegistry::DeleteKey(KeyHandle parent, const std::string& path) {
 
 // Test set-up: bypasses access, creates what is missing.
 
+MemoryRegistry::Node* MemoryRegistry::RootNode(std::uint32_t root) const {
+  if (root == kCurrentUser && current_user_) return current_user_;
+  return roots_.at(root).get();
+}
+
 MemoryRegistry::Node* MemoryRegistry::Lookup(RootKey root, const std::string& path) const {
-  Node* node = roots_.at(root).get();
+  Node* node = RootNode(root);
   for (const std::string& name : Names(path)) {
     if (!(node = node->Child(name, false))) return nullptr;
   }
@@ -266,7 +285,7 @@ MemoryRegistry::Node* MemoryRegistry::Lookup(RootKey root, const std::string& pa
 }
 
 MemoryRegistry::Node* MemoryRegistry::Make(RootKey root, const std::string& path) {
-  Node* node = roots_.at(root).get();
+  Node* node = RootNode(root);
   for (const std::string& name : Names(path)) node = node->Child(name, true);
   return node;
 }
@@ -303,5 +322,10 @@ bool MemoryRegistry::HasKey(RootKey root, const std::string& path) const {
 }
 
 std::size_t MemoryRegistry::OpenHandleCount() const { return handles_.size(); }
+
+void MemoryRegistry::SetCurrentUserSid(const std::string& sid) {
+  current_user_sid_ = sid;
+  current_user_ = Make(kUsers, sid);
+}
 
 }  // namespace platform

@@ -44,6 +44,9 @@ class MemoryRegistry : public Registry {
   bool HasKey(RootKey root, const std::string& path) const;
   // Handles opened and not yet closed (tests check the walk closes them).
   std::size_t OpenHandleCount() const;
+  // Makes HKEY_CURRENT_USER the key HKEY_USERS\<sid>, as Windows does; call
+  // it before seeding either. Without it the current user has no SID.
+  void SetCurrentUserSid(const std::string& sid);
 
   long Open(KeyHandle parent, const std::string& path, std::uint32_t access,
             KeyHandle* key) override;
@@ -54,10 +57,13 @@ class MemoryRegistry : public Registry {
   long EnumValue(KeyHandle key, std::uint32_t index, RegValue* value) override;
   long QueryValue(KeyHandle key, const std::string& name, std::uint32_t* type,
                   std::string* data) override;
+  long QueryRawValue(KeyHandle key, const std::string& name, std::uint32_t* type,
+                     std::string* bytes) override;
   long SetValue(KeyHandle key, const std::string& name, std::uint32_t type,
                 const std::string& data) override;
   long DeleteValue(KeyHandle key, const std::string& name) override;
   long DeleteKey(KeyHandle parent, const std::string& path) override;
+  std::string CurrentUserSid() override { return current_user_sid_; }
 
  private:
   struct Node;
@@ -72,6 +78,8 @@ class MemoryRegistry : public Registry {
   long Walk(Node* from, const std::string& path, bool create, Node** found);
   Node* Lookup(RootKey root, const std::string& path) const;
   Node* Make(RootKey root, const std::string& path);
+  // The key behind a predefined root handle.
+  Node* RootNode(std::uint32_t root) const;
   KeyHandle NewHandle(Node* node, std::uint32_t granted);
 
   std::map<std::uint32_t, std::unique_ptr<Node>> roots_;
@@ -79,6 +87,8 @@ class MemoryRegistry : public Registry {
   // Deleted keys stay alive while handles may still point at them.
   std::vector<std::unique_ptr<Node>> deleted_;
   KeyHandle next_handle_ = 0x100;
+  std::string current_user_sid_;
+  Node* current_user_ = nullptr;  // HKEY_USERS\<sid> once the SID is set
 };
 
 }  // namespace platform

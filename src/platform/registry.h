@@ -20,6 +20,7 @@ enum Status : long {
   kMoreData = 234,      // ERROR_MORE_DATA
   kNoMoreItems = 259,   // ERROR_NO_MORE_ITEMS
   kBadKey = 1010,       // ERROR_BADKEY
+  kKeyDeleted = 1018,   // ERROR_KEY_DELETED: the key was deleted while open
 };
 
 // The predefined root key handles.
@@ -84,11 +85,20 @@ class Registry {
   // Type and whole data of the named value ("" is the default value).
   virtual long QueryValue(KeyHandle key, const std::string& name, std::uint32_t* type,
                           std::string* data) = 0;
+  // Type and data of the named value exactly as stored: string types as
+  // their UTF-16 LE bytes, terminator or not, odd lengths kept. What an
+  // undo file saves before a delete.
+  virtual long QueryRawValue(KeyHandle key, const std::string& name, std::uint32_t* type,
+                             std::string* bytes) = 0;
   virtual long SetValue(KeyHandle key, const std::string& name, std::uint32_t type,
                         const std::string& data) = 0;
   virtual long DeleteValue(KeyHandle key, const std::string& name) = 0;
   // Deletes a key that has no sub-keys (tests clean up with it).
   virtual long DeleteKey(KeyHandle parent, const std::string& path) = 0;
+
+  // The string form of the current user's SID ("S-1-5-21-..."): the name of
+  // the key below HKEY_USERS that HKEY_CURRENT_USER is. Empty when unknown.
+  virtual std::string CurrentUserSid() = 0;
 };
 
 }  // namespace platform

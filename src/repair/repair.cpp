@@ -1,5 +1,7 @@
 #include "repair/repair.h"
 
+#include <utility>
+
 #include "common/strings.h"
 #include "scan/scan_engine.h"
 #include "scan/scan_window.h"
@@ -29,42 +31,94 @@ long DeleteRegValue(platform::Registry& registry, std::uint32_t root, const std:
   return status;
 }
 
-Repairer::Repairer(platform::Registry& registry, common::TextSource& texts, RepairWindow& window,
-                   const scan::KeptTexts& kept)
-    : registry_(registry), texts_(texts), window_(window), kept_(kept) {}
+Repairer::Repairer(platform::Registry& registry, platform::FileSystem& files,
+                   common::TextSource& texts, RepairWindow& window, const scan::KeptTexts& kept,
+                   std::string backup_folder)
+    : registry_(registry),
+      files_(files),
+      texts_(texts),
+      window_(window),
+      kept_(kept),
+      backup_folder_(std::move(backup_folder)) {}
 
-bool Repairer::RepairRow(int index) {
-  const scan::ProblemEntry row = window_.ProblemRow(index);
-  return DeleteRegValue(registry_, StripHkey(row.location), SplitSubKey(row.location),
-                        row.value_name) == platform::kOk;
+bool Repairer::RowChosen(int index, bool selected_only) {
+  return !selected_only || window_.ProblemRowSelected(index);
 }
 
-void Repairer::Remove(bool selected_only) {
-  if (window_.ProblemRowCount() == 0) return;
+bool Repairer::RepairRow(int index, UndoJournal& journal) {
+  const scan::ProblemEntry row = window_.ProblemRow(index);
+  const std::uint32_t root = StripHkey(row.location);
+  const std::string path = SplitSubKey(row.location);
+  // Only what the undo file holds may go. A value that is gone (deleted
+  // by an earlier row naming the same value, or by someone else since the
+  // scan) is as repaired as one deleted now.
+  switch (journal.Check(root, path, row.value_name)) {
+    case ValueState::kGone:
+      return true;
+    case ValueState::kOther:
+      return false;
+    case ValueState::kAsSaved:
+      break;
+  }
+  const long status = DeleteRegValue(registry_, root, path, row.value_name);
+  if (status == platform::kOk) journal.MarkDeleted(root, path, row.value_name);
+  return status == platform::kOk || status == platform::kNotFound ||
+         status == platform::kKeyDeleted;
+}
+
+RepairOutcome Repairer::Remove(bool selected_only) {
+  undo_file_.clear();
+  if (window_.ProblemRowCount() == 0) return RepairOutcome::kNotAsked;
   if (window_.ShowMessage(kept_.delete_question, texts_.GetText("HIVECARE_REGCLEANER_STRING_166"),
                           scan::kMbYesNo | scan::kMbIconQuestion) != scan::kIdYes) {
-    return;
+    return RepairOutcome::kDone;
+  }
+  // Everything chosen is saved and on disk before the first delete; no
+  // handler runs in between, so the rows are the ones the user confirmed.
+  UndoJournal journal(registry_, files_);
+  for (int position = 0; position < window_.ProblemRowCount(); ++position) {
+    if (!RowChosen(position, selected_only)) continue;
+    const scan::ProblemEntry row = window_.ProblemRow(position);
+    journal.Save(StripHkey(row.location), SplitSubKey(row.location), row.value_name);
+  }
+  if (!journal.empty() && !journal.Write(backup_folder_, window_.Now())) {
+    window_.ShowMessage(common::ReplaceAll(texts_.GetText("HIVECARE_REGCLEANER_STRING_312"),
+                                           "%1", backup_folder_),
+                        texts_.GetText("HIVECARE_REGCLEANER_STRING_85"),
+                        scan::kMbOk | scan::kMbIconExclamation);
+    return RepairOutcome::kUndoFailed;
   }
   // Handlers run between two rows, so the count is read anew on every step
   // and rows are addressed by their current position. A row whose value
   // could not be deleted stays, so the list shows what was not repaired.
   int position = 0;
   while (position < window_.ProblemRowCount()) {
-    const bool chosen = !selected_only || window_.ProblemRowSelected(position);
-    if (chosen && RepairRow(position)) {
+    if (RowChosen(position, selected_only) && RepairRow(position, journal)) {
       window_.RemoveProblemRow(position);
     } else {
       ++position;
     }
     window_.Yield();
   }
+  undo_file_ = journal.Finish();
+  return RepairOutcome::kDone;
+}
+
+std::string RepairDoneText(const std::string& text, const std::string& undo_file) {
+  const std::size_t mark = text.find("%1");
+  if (mark == std::string::npos) return text;
+  if (!undo_file.empty()) return common::ReplaceAll(text, "%1", undo_file);
+  // Nothing was deleted: the paragraph that names the undo file goes.
+  const std::size_t paragraph = text.rfind("\n\n", mark);
+  return text.substr(0, paragraph == std::string::npos ? 0 : paragraph);
 }
 
 bool Repairer::RemoveAndTell(bool selected_only, const char* done_id) {
-  if (window_.ProblemRowCount() == 0) return false;
-  Remove(selected_only);
-  // The same message whatever was answered or repaired.
-  window_.ShowMessage(texts_.GetText(done_id), texts_.GetText("HIVECARE_REGCLEANER_STRING_85"),
+  const RepairOutcome outcome = Remove(selected_only);
+  if (outcome != RepairOutcome::kDone) return false;
+  // The same message whatever was answered or repaired, naming the undo file.
+  window_.ShowMessage(RepairDoneText(texts_.GetText(done_id), undo_file_),
+                      texts_.GetText("HIVECARE_REGCLEANER_STRING_85"),
                       scan::kMbOk | scan::kMbIconInformation);
   return true;
 }

@@ -5,8 +5,10 @@
 #include <string>
 
 #include "common/text_source.h"
+#include "platform/file_system.h"
 #include "platform/registry.h"
 #include "repair/repair_window.h"
+#include "repair/undo_journal.h"
 #include "scan/kept_texts.h"
 
 namespace repair {
@@ -16,36 +18,57 @@ namespace repair {
 std::uint32_t StripHkey(const std::string& location);
 // The text after the first backslash of a location: its key path.
 std::string SplitSubKey(const std::string& location);
+// The message after a repair: `text` with "%1" replaced by the undo file's
+// path, or without the paragraph (after a blank line) that holds "%1" when
+// there is no undo file.
+std::string RepairDoneText(const std::string& text, const std::string& undo_file);
 // Deletes one value; the status of the delete (a key that cannot be opened
 // fails the delete).
 long DeleteRegValue(platform::Registry& registry, std::uint32_t root, const std::string& path,
                     const std::string& name);
 
+// How a repair ended.
+enum class RepairOutcome {
+  kDone,        // asked, and deleted what could be deleted (perhaps nothing)
+  kNotAsked,    // the list was empty
+  kUndoFailed,  // the undo file could not be written: nothing was deleted
+};
+
 // The handlers of "Repair selected" and "Repair all".
 class Repairer {
  public:
-  Repairer(platform::Registry& registry, common::TextSource& texts, RepairWindow& window,
-           const scan::KeptTexts& kept);
+  // `backup_folder`: where the undo files go, beside the backups.
+  Repairer(platform::Registry& registry, platform::FileSystem& files, common::TextSource& texts,
+           RepairWindow& window, const scan::KeptTexts& kept, std::string backup_folder);
 
-  // Asks first, then deletes the value of each chosen row (the selected ones,
-  // or all). A row leaves the list when its value was deleted; a row whose
-  // value could not be deleted stays.
-  void Remove(bool selected_only);
+  // Asks first, saves every chosen value (the selected rows', or all) into
+  // an undo file, then deletes them. A row leaves the list when its value
+  // was deleted or is gone; a row whose value still exists and could not be
+  // deleted (or changed since it was saved) stays. Nothing is deleted when
+  // the undo file cannot be written; the user is told so.
+  RepairOutcome Remove(bool selected_only);
+  // The undo file of the last repair; empty when it deleted nothing.
+  const std::string& undo_file() const { return undo_file_; }
   void OnRemoveSelected();
   // Also hides the main window and goes back to the start page.
   void OnRemoveAll();
 
  private:
-  // Deletes the value of the row at `index`; true when it was deleted.
-  bool RepairRow(int index);
-  // Remove, then the message `done_id`; false (and nothing done) for an
-  // empty list.
+  bool RowChosen(int index, bool selected_only);
+  // Deletes the value of the row at `index` when it is still as saved; true
+  // when it was deleted or was already gone (its key too).
+  bool RepairRow(int index, UndoJournal& journal);
+  // Remove, then the message `done_id`; false when the repair did not run
+  // (an empty list, or no undo file).
   bool RemoveAndTell(bool selected_only, const char* done_id);
 
   platform::Registry& registry_;
+  platform::FileSystem& files_;
   common::TextSource& texts_;
   RepairWindow& window_;
   const scan::KeptTexts& kept_;
+  std::string backup_folder_;
+  std::string undo_file_;
 };
 
 }  // namespace repair

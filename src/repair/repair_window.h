@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "backup/backup_names.h"
 #include "scan/exclude_rule.h"
 #include "scan/problem_entry.h"
 
@@ -39,6 +40,8 @@ class RepairWindow {
   virtual ExcludeDialogResult ShowExcludeDialog(const ExcludeDialogResult& initial) = 0;
 
   virtual void Yield() = 0;
+  // Local time now; names the undo file of a repair.
+  virtual backup::Moment Now() = 0;
   virtual int ShowMessage(const std::string& text, const std::string& title, unsigned style) = 0;
   virtual void SetCountLabel(const std::string& text) = 0;
   // "Repair all" hides the main window and shows the start page.

@@ -1,7 +1,10 @@
 // The file reference check: cuts a registry text down to the file it may
 // name and tries several readings of it; any reading that names something
 // makes the reference sound.
+#include <algorithm>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "common/strings.h"
 #include "scan/file_reference_check.h"
@@ -54,6 +57,26 @@ bool IsJudgedDrive(char letter) {
   return upper >= 'A' && upper <= 'T';
 }
 
+// A reading that no Windows path can be: a path escaped inside JSON or a
+// script ("C:\\Users\\..."), or one holding a character Windows never
+// allows in a path. Such text is not a file reference, so it is not judged.
+bool CannotBeAPath(const std::string& reading) {
+  // From the backslash of the drive's ":\" on: "C:\\x" is escaped too.
+  if (reading.find("\\\\", 2) != std::string::npos) return true;
+  return std::any_of(reading.begin(), reading.end(), [](char c) {
+    return static_cast<unsigned char>(c) < 0x20 || std::strchr("<>|?*", c) != nullptr;
+  });
+}
+
+// The non-blank entries of a text separated by ";".
+std::vector<std::string> ListEntries(const std::string& text) {
+  std::vector<std::string> entries;
+  for (std::string& entry : common::Split(text, ';')) {
+    if (!Trim(entry).empty()) entries.push_back(std::move(entry));
+  }
+  return entries;
+}
+
 }  // namespace
 
 bool FileReferenceCheck::CheckValid(std::string sPath) {
@@ -65,6 +88,20 @@ bool FileReferenceCheck::CheckValid(std::string sPath) {
   t = common::ReplaceAll(t, "Rundll32", "");
   t = common::ReplaceAll(t, "RunDll32", "");
 
+  // A list of paths (a search path, a module path) is sound while any of
+  // its entries may be: a repair deletes the whole value, never one entry.
+  const std::vector<std::string> entries =
+      t.find(';') == std::string::npos ? std::vector<std::string>{} : ListEntries(t);
+  if (entries.size() < 2) return CheckDriveReading(std::move(t));
+  for (const std::string& entry : entries) {
+    const std::size_t drive = entry.find(":\\");
+    if (drive == std::string::npos || drive == 0) return true;  // cannot be judged
+    if (CheckDriveReading(entry)) return true;
+  }
+  return false;
+}
+
+bool FileReferenceCheck::CheckDriveReading(std::string t) {
   // Start at the drive letter of the first drive reference.
   const std::size_t drive = t.find(":\\");
   if (drive == std::string::npos || drive == 0) return false;
@@ -72,6 +109,7 @@ bool FileReferenceCheck::CheckValid(std::string sPath) {
   if (!IsJudgedDrive(t[0])) return true;
 
   t = DropArguments(std::move(t));
+  if (CannotBeAPath(t)) return true;
   t = common::ReplaceAll(t, "%SYSTEMROOT%", addslash(WinDir()));
   t = common::ReplaceAll(Trim(Before(t, "%")), "@", "");
   if (CheckFileExists(t)) return true;

@@ -10,7 +10,7 @@ namespace scan {
 
 void ScanEngine::ScanFileTypes(std::uint32_t root, const std::string& path) {
   if (window_.ScanCaption() == texts_.GetText("HIVECARE_REGCLEANER_STRING_305")) return;
-  if (IsClassRegistrationKey(path)) return;
+  if (IsClassRegistrationKey(root, path)) return;
 
   const ScopedKey key{reader_, reader_.OpenRegKey(root, path)};
   const std::uint32_t subkeys = key.key != 0 ? reader_.QueryKeyCounts(key.key).subkeys : 0;
@@ -28,7 +28,7 @@ void ScanEngine::ScanFileTypes(std::uint32_t root, const std::string& path) {
 
 void ScanEngine::ScanExtensionKey(std::uint32_t root, const std::string& path) {
   if (window_.ScanCaption() == texts_.GetText("HIVECARE_REGCLEANER_STRING_305")) return;
-  if (IsClassRegistrationKey(path)) return;
+  if (IsClassRegistrationKey(root, path)) return;
 
   const ScopedKey key{reader_, reader_.OpenRegKey(root, path)};
   if (key.key == 0) return;

@@ -16,7 +16,9 @@ class FileReferenceCheck {
  public:
   explicit FileReferenceCheck(platform::FileSystem& files) : files_(files) {}
 
-  // True when the reference in sPath is sound or cannot be judged.
+  // True when the reference in sPath is sound or cannot be judged. A list
+  // of two or more entries separated by ";" is False only when every entry
+  // is; an entry without a drive reference cannot be judged.
   bool CheckValid(std::string sPath);
   // True when sPath names a file in the Windows folder (only for a name
   // without ":"), its "system\" or its "system32\" folder.
@@ -30,6 +32,9 @@ class FileReferenceCheck {
   platform::FileSystem& files() { return files_; }
 
  private:
+  // One reading from its first drive reference on; False when it has none.
+  bool CheckDriveReading(std::string t);
+
   platform::FileSystem& files_;
   std::optional<std::string> windows_folder_;  // fetched once; it does not change while we run
 };

@@ -24,7 +24,7 @@ std::string FontFileCandidate(const std::string& fonts_folder, const std::string
 void ScanEngine::ScanFontKey(std::uint32_t root, const std::string& path) {
   if (window_.ScanCaption() == texts_.GetText("HIVECARE_REGCLEANER_STRING_305")) return;
   window_.Yield();
-  if (IsClassRegistrationKey(path)) return;
+  if (IsClassRegistrationKey(root, path)) return;
 
   const ScopedKey key{reader_, reader_.OpenRegKey(root, path)};
   if (key.key == 0) return;

@@ -8,11 +8,26 @@
 
 namespace scan {
 
-// Class registrations belong to the COM and file association scanners.
-bool ScanEngine::IsClassRegistrationKey(const std::string& path) {
+// Class registrations belong to the COM and file association scanners,
+// wherever a hive shows them: the machine's and the users' classes, their
+// 32-bit view on 64-bit Windows, and each user's classes hive loaded beside
+// the user's own (HKEY_USERS\<SID>_Classes).
+bool ScanEngine::IsClassRegistrationKey(std::uint32_t root, const std::string& path) {
   const std::string upper = common::UpperAscii(path);
-  return common::Contains(upper, "SOFTWARE\\CLASSES") || upper == "INTERFACE" ||
-         upper == "TYPELIB" || upper == "CLSID";
+  if (common::Contains(upper, "SOFTWARE\\CLASSES") ||
+      common::Contains(upper, "WOW6432NODE\\CLASSES") || upper == "INTERFACE" ||
+      upper == "TYPELIB" || upper == "CLSID") {
+    return true;
+  }
+  return root == platform::kUsers && common::Before(upper, "\\").ends_with("_CLASSES");
+}
+
+// With the area "HKCU" in the same scan, the current user's software is
+// walked there: the HKEY_USERS walk leaves the same key alone.
+bool ScanEngine::IsCurrentUserSoftware(std::uint32_t root, const std::string& path) const {
+  return root == platform::kUsers && !current_user_software_.empty() &&
+         path.size() == current_user_software_.size() &&
+         common::UpperAscii(path) == current_user_software_;
 }
 
 bool ScanEngine::IsBrokenDriveReference(const std::string& path, const ValueText& value) {
@@ -60,7 +75,7 @@ bool ScanEngine::InExcludeList(const std::string& strkey) {
 
 void ScanEngine::WalkKey(std::uint32_t root, const std::string& path) {
   if (window_.ScanCaption() == texts_.GetText("HIVECARE_REGCLEANER_STRING_305")) return;
-  if (IsClassRegistrationKey(path)) return;
+  if (IsClassRegistrationKey(root, path) || IsCurrentUserSoftware(root, path)) return;
 
   const ScopedKey key{reader_, reader_.OpenRegKey(root, path)};
   const KeyCounts counts = key.key != 0 ? reader_.QueryKeyCounts(key.key) : KeyCounts{};

@@ -70,7 +70,10 @@ class ScanEngine {
   // The reason entry a COM rule records for one value, or -1 for none.
   int ComRuleEntry(const std::string& path, const ValueText& value);
   // Keys of class registrations, which only their own scanners enter.
-  static bool IsClassRegistrationKey(const std::string& path);
+  static bool IsClassRegistrationKey(std::uint32_t root, const std::string& path);
+  // HKEY_USERS\<current user's SID>\Software while this scan also walks it
+  // as the area "HKCU" (any letter case).
+  bool IsCurrentUserSoftware(std::uint32_t root, const std::string& path) const;
   // Hands each named sub-key of the open `key` at `path` that no exclusion
   // rule covers to `scanner`, yielding after each; ends at the stop test.
   void ScanSubKeysUnlessExcluded(std::uint32_t root, const std::string& path,
@@ -92,6 +95,9 @@ class ScanEngine {
   // The must-begin column's text in the current language, fetched at the
   // first match: the language cannot change while the program runs.
   std::optional<std::string> must_begin_text_;
+  // "<SID>\SOFTWARE" of the current user, upper case, while a scan of the
+  // area "HKCU" runs; empty otherwise.
+  std::string current_user_software_;
   std::int32_t problem_count_ = 0;
   int progress_ = 0;
 };

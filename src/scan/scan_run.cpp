@@ -2,9 +2,11 @@
 // test. A second press during a scan runs the handler again, nested inside
 // a yield of the running scanner; it changes the button caption, and every
 // scanner sees the change at its next stop test and unwinds.
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "common/strings.h"
 #include "scan/scan_engine.h"
 
 namespace scan {
@@ -66,8 +68,17 @@ void ScanEngine::RunAreas() {
   window_.SetScanLinkCaption(kept_.stop_caption);
   problem_count_ = 0;
 
+  const std::vector<ScanArea> areas = window_.ScanAreas();
+  current_user_software_.clear();
+  const bool current_user_checked = std::any_of(
+      areas.begin(), areas.end(), [](const ScanArea& a) { return a.checked && a.code == "HKCU"; });
+  const std::string sid = reader_.registry().CurrentUserSid();
+  if (current_user_checked && !sid.empty()) {
+    current_user_software_ = common::UpperAscii(sid + "\\Software");
+  }
+
   bool area_scanned = false;
-  for (const ScanArea& area : window_.ScanAreas()) {
+  for (const ScanArea& area : areas) {
     if (area.checked) {
       area_scanned = true;
       window_.Yield();
@@ -76,6 +87,7 @@ void ScanEngine::RunAreas() {
     }
     if (ScanStopped()) break;
   }
+  current_user_software_.clear();
   if (!area_scanned) window_.ShowMessage(kept_.no_area, "", kMbOk);
 }
 

@@ -8,6 +8,7 @@
 #include "platform/win32/window_icon.h"
 #include "shell/artwork.h"
 #include "shell/controls.h"
+#include "shell/local_time.h"
 
 namespace shell {
 
@@ -16,12 +17,6 @@ namespace {
 constexpr UINT_PTR kTmrCreg = 1;
 constexpr UINT kTickMs = 5000;
 constexpr int kButtons[] = {kCmdBackup, kCmdRestore, kCmdDelete, kCmdClose};
-
-backup::Date Today() {
-  SYSTEMTIME now{};
-  GetLocalTime(&now);
-  return {now.wDay, now.wMonth, now.wYear};
-}
 
 }  // namespace
 
@@ -173,7 +168,7 @@ void BackupWindow::OnCommand(int id, int code) {
 void BackupWindow::OnBackup() {
   EnableButtons(false);
   KillTimer(hwnd(), kTmrCreg);
-  tool_.StartBackup(Today());
+  tool_.StartBackup(LocalNow().date);
   CheckRegs();
   StartTimer();
   EnableButtons(true);

@@ -14,6 +14,7 @@
 #include "scan/scan_area.h"
 #include "shell/controls.h"
 #include "shell/exclude_dialog.h"
+#include "shell/local_time.h"
 
 namespace shell {
 
@@ -35,7 +36,7 @@ MainWindow::MainWindow(platform::Registry& registry, platform::FileSystem& files
       white_brush_(CreateSolidBrush(RGB(255, 255, 255))),
       page_grey_brush_(CreateSolidBrush(RGB(252, 252, 252))),
       engine_(registry, files, texts, *this, kept_),
-      repairer_(registry, texts, *this, kept_),
+      repairer_(registry, files, texts, *this, kept_, backup::BackupFolder(program_folder_)),
       exclusions_(files, texts, *this, kept_, program_folder_ + "\\Exclude.lst") {}
 
 MainWindow::~MainWindow() {
@@ -426,6 +427,8 @@ repair::ExcludeDialogResult MainWindow::ShowExcludeDialog(
 }
 
 void MainWindow::HideMainWindow() { ShowWindow(hwnd(), SW_HIDE); }
+
+backup::Moment MainWindow::Now() { return LocalNow(); }
 
 // Shown by the load step and again after "Repair all", loaded anew each time.
 void MainWindow::ShowStartPage() {

@@ -128,6 +128,7 @@ class MainWindow : public BaseWindow<MainWindow>,
   repair::ExcludeDialogResult ShowExcludeDialog(
       const repair::ExcludeDialogResult& initial) override;
   void HideMainWindow() override;
+  backup::Moment Now() override;
   void ShowStartPage() override;
 
  private:

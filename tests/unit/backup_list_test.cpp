@@ -102,6 +102,20 @@ TEST_F(BackupListTest, FollowsTheExportUntilItsFileStandsStillAndTheEditorEnded)
   EXPECT_EQ(std::count(asked.begin(), asked.end(), "RBC_5"), 6);
 }
 
+// A repair's undo file is listed like a backup, to be restored like one,
+// and never taken for the export being followed.
+TEST_F(BackupListTest, UndoFilesAreListedAndNeverFollowed) {
+  backup::ExportTracker tracker;
+  tracker.Arm("Windows Registry Backup 12-12-2026", nullptr);
+  files_.SetListing(kFolder, {{"Repair undo 12-12-2026 14-03-27.reg", kMb / 4, 1, false},
+                              {"Windows Registry Backup 12-12-2026.reg", kMb, 2, false}});
+  const backup::BackupListing listing = List(&tracker);
+  EXPECT_EQ(listing.rows, (std::vector<BackupRow>{
+                              {"Repair undo 12-12-2026 14-03-27", "date 1", "0,25 MB"},
+                              {"Windows Registry Backup 12-12-2026", "date 2", "Exporting..."},
+                          }));
+}
+
 TEST_F(BackupListTest, OnlyTheRowOfExactlyTheFollowedNameIsMeasured) {
   backup::ExportTracker tracker;
   tracker.Arm("today", nullptr);

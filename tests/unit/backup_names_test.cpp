@@ -19,6 +19,16 @@ TEST(BackupNames, DayMonthYearWithoutLeadingZeros) {
   for (const Case& c : cases) EXPECT_EQ(backup::BackupName(c.date), c.name);
 }
 
+// A repair's undo file: the date as a backup's, the time to the second.
+TEST(BackupNames, UndoFilesSayWhatAndWhen) {
+  EXPECT_EQ(backup::UndoName({{12, 12, 2026}, 14, 3, 27}), "Repair undo 12-12-2026 14-03-27");
+  EXPECT_EQ(backup::UndoName({{1, 2, 2011}, 0, 0, 0}), "Repair undo 1-2-2011 00-00-00");
+  EXPECT_EQ(backup::UndoName({{31, 10, 1999}, 23, 59, 59}), "Repair undo 31-10-1999 23-59-59");
+  EXPECT_TRUE(backup::IsUndoFileName("Repair undo 1-2-2011 00-00-00 (2).reg"));
+  EXPECT_FALSE(backup::IsUndoFileName("Windows Registry Backup 1-2-2011.reg"));
+  EXPECT_FALSE(backup::IsUndoFileName("Repair undo 1-2-2011 00-00-00.txt"));
+}
+
 TEST(BackupNames, FolderAndFileBesideTheProgram) {
   const std::string folder = backup::BackupFolder("D:\\My Tools");
   EXPECT_EQ(folder, "D:\\My Tools\\Backups");

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "common/utf16.h"
+#include "fakes/reg_file_reader.h"
 #include "fakes/registry_dump.h"
 #include "fakes/scripted_repair_window.h"
+#include "platform/memory_file_system.h"
 #include "platform/memory_registry.h"
 #include "repair/repair.h"
 
@@ -50,6 +54,8 @@ TEST(RepairLocation, DeleteRegValueStatuses) {
 }
 
 constexpr char kBase[] = "Software\\SuiteTest\\Repair";
+// The data of every seeded value, as programs write strings: with a terminator.
+const std::string kStored("C:\\gone.exe\0", 12);
 
 fakes::ListedProblem Row(const std::string& key, const std::string& value, bool selected = false) {
   return {{std::string("HKEY_CURRENT_USER\\") + kBase + "\\" + key, value, "C:\\gone.exe",
@@ -61,12 +67,16 @@ class RepairTest : public testing::Test {
  protected:
   void SetUp() override {
     for (const char* value : {"one", "two", ""}) {
-      registry.SetString(kCurrentUser, std::string(kBase) + "\\A", value, "C:\\gone.exe");
+      registry.SetString(kCurrentUser, std::string(kBase) + "\\A", value, kStored);
     }
     for (const char* value : {"x", "y"}) {
-      registry.SetString(kCurrentUser, std::string(kBase) + "\\B", value, "C:\\gone.exe");
+      registry.SetString(kCurrentUser, std::string(kBase) + "\\B", value, kStored);
     }
     registry.AddKey(kCurrentUser, std::string(kBase) + "\\A\\Inner");
+    // A value that exists but may not be deleted.
+    registry.SetString(kCurrentUser, std::string(kBase) + "\\Locked", "z", kStored);
+    registry.SetAccess(kCurrentUser, std::string(kBase) + "\\Locked",
+                       platform::MemoryRegistry::Access::kReadOnly);
     before = fakes::DumpTree(registry, kCurrentUser, kBase);
   }
   void TearDown() override { EXPECT_EQ(registry.OpenHandleCount(), 0u); }
@@ -81,11 +91,31 @@ class RepairTest : public testing::Test {
     return expected;
   }
 
+  // The undo files in the backup folder, each read back value by value.
+  std::vector<std::vector<repair::SavedValue>> UndoFiles() {
+    std::vector<std::vector<repair::SavedValue>> found;
+    for (const platform::FileEntry& entry : files.ListFolder(kBackups)) {
+      std::string bytes;
+      EXPECT_TRUE(files.ReadFile(std::string(kBackups) + "\\" + entry.name, &bytes));
+      found.push_back(fakes::ReadRegFile(bytes));
+    }
+    return found;
+  }
+
+  // A value of the fixture as the undo file must hold it.
+  static repair::SavedValue Saved(const std::string& key, const std::string& name) {
+    return {kCurrentUser, std::string(kBase) + "\\" + key, name, platform::kRegSz,
+            common::Utf16LeBytes(std::u16string(u"C:\\gone.exe\0", 12))};
+  }
+
+  static constexpr char kBackups[] = "C:\\Program Files\\Suite\\Backups";
+
   platform::MemoryRegistry registry;
+  platform::MemoryFileSystem files;
   fakes::EchoTextSource texts;
   const scan::KeptTexts kept = scan::KeptTexts::Load(texts);
   fakes::ScriptedRepairWindow window;
-  repair::Repairer repairer{registry, texts, window, kept};
+  repair::Repairer repairer{registry, files, texts, window, kept, kBackups};
   std::set<std::string> before;
 };
 
@@ -104,18 +134,26 @@ TEST_F(RepairTest, RemoveDeletesExactlyTheChosenValues) {
        {Row("A", "one"), Row("A", "two", true), Row("A", "", true), Row("B", "x", true),
         Row("B", "y")},
        true, scan::kIdYes, {"A::two", "A::", "B::x"}, {0, 4}},
+      // A value that is gone is as repaired as one deleted now: the second
+      // row naming the same value, a value or a whole key deleted since.
       {"same value twice", {Row("A", "one", true), Row("A", "one", true)}, true, scan::kIdYes,
-       {"A::one"}, {1}},
+       {"A::one"}, {}},
       {"already gone", {Row("A", "gone", true), Row("B", "x", true)}, true, scan::kIdYes,
-       {"B::x"}, {0}},
+       {"B::x"}, {}},
+      {"key gone", {Row("None", "x", true), Row("A\\Inner\\Deeper", "x", true)}, true,
+       scan::kIdYes, {}, {}},
+      // Only a value that still exists and could not be deleted stays.
+      {"denied stays", {Row("Locked", "z", true), Row("A", "two", true)}, true, scan::kIdYes,
+       {"A::two"}, {0}},
       {"no root", {{{"HKEY_NOWHERE\\Software", "one", "", "", "1", ""}, true}}, true,
        scan::kIdYes, {}, {0}},
       {"nothing selected", {Row("A", "one"), Row("B", "x")}, true, scan::kIdYes, {}, {0, 1}},
       {"answer no", {Row("A", "one", true)}, true, scan::kIdNo, {}, {0}},
       {"all", {Row("A", "one"), Row("A", "two", true), Row("B", "y")}, false, scan::kIdYes,
        {"A::one", "A::two", "B::y"}, {}},
-      {"all, failures stay", {Row("A", "one"), Row("A", "gone"), Row("A", "one"), Row("B", "x")},
-       false, scan::kIdYes, {"A::one", "B::x"}, {1, 2}},
+      {"all, failures stay",
+       {Row("A", "one"), Row("A", "gone"), Row("Locked", "z"), Row("A", "one"), Row("B", "x")},
+       false, scan::kIdYes, {"A::one", "B::x"}, {2}},
       {"all, default value", {Row("A", "")}, false, scan::kIdYes, {"A::"}, {}},
       {"all, answer no", {Row("A", "one"), Row("B", "x")}, false, scan::kIdNo, {}, {0, 1}},
       {"empty list", {}, false, scan::kIdYes, {}, {}},
@@ -123,6 +161,7 @@ TEST_F(RepairTest, RemoveDeletesExactlyTheChosenValues) {
   for (const RemoveCase& c : cases) {
     SCOPED_TRACE(c.name);
     SetUp();
+    files = {};
     window = {};
     window.problems = c.rows;
     window.answer = c.answer;
@@ -183,6 +222,89 @@ TEST_F(RepairTest, HandlersDoNothingForAnEmptyList) {
   repairer.OnRemoveAll();
   EXPECT_TRUE(window.messages.empty());
   EXPECT_TRUE(window.log.empty());
+}
+
+// The undo file: everything chosen is on disk before the first delete, and
+// afterwards it holds exactly what was deleted.
+TEST_F(RepairTest, SavesTheChosenValuesBeforeTheFirstDelete) {
+  window.problems = {Row("A", "one", true), Row("Locked", "z", true), Row("A", "gone", true),
+                     Row("B", "y"), Row("A", "", true), Row("A", "one", true)};
+  std::vector<std::vector<repair::SavedValue>> at_first_delete;
+  window.on_remove = [&] {
+    if (at_first_delete.empty()) at_first_delete = UndoFiles();
+  };
+  repairer.Remove(true);
+
+  // Saved before: the three values that exist, once each, by key.
+  const std::vector<repair::SavedValue> chosen = {Saved("A", "one"), Saved("A", ""),
+                                                  Saved("Locked", "z")};
+  EXPECT_EQ(at_first_delete, (std::vector<std::vector<repair::SavedValue>>{chosen}));
+  // Kept after: only the two that were deleted ("Locked" may not be written).
+  const std::vector<repair::SavedValue> deleted = {Saved("A", "one"), Saved("A", "")};
+  EXPECT_EQ(UndoFiles(), (std::vector<std::vector<repair::SavedValue>>{deleted}));
+  EXPECT_TRUE(files.FileExists(std::string(kBackups) + "\\Repair undo 12-12-2026 14-03-27.reg"));
+  EXPECT_EQ(repairer.undo_file(), std::string(kBackups) + "\\Repair undo 12-12-2026 14-03-27.reg");
+}
+
+TEST_F(RepairTest, NoUndoFileWhenNothingWasDeleted) {
+  for (bool answer_yes : {true, false}) {
+    window = {};
+    window.answer = answer_yes ? scan::kIdYes : scan::kIdNo;
+    window.problems = {Row("A", "gone", true), Row("Locked", "z", true)};
+    repairer.Remove(true);
+    EXPECT_TRUE(files.ListFolder(kBackups).empty()) << answer_yes;
+    EXPECT_EQ(repairer.undo_file(), "");
+  }
+}
+
+TEST_F(RepairTest, ASecondRepairInTheSameSecondGetsAFileOfItsOwn) {
+  window.problems = {Row("A", "one", true)};
+  repairer.Remove(true);
+  window.problems = {Row("B", "x", true)};
+  repairer.Remove(true);
+  EXPECT_EQ(repairer.undo_file(),
+            std::string(kBackups) + "\\Repair undo 12-12-2026 14-03-27 (2).reg");
+  EXPECT_EQ(UndoFiles().size(), 2u);
+}
+
+// A value changed after it was saved is not the value the file holds: it stays.
+TEST_F(RepairTest, AValueChangedAfterItWasSavedStays) {
+  window.problems = {Row("A", "one", true), Row("A", "two", true)};
+  window.on_remove = [&] {
+    registry.SetString(kCurrentUser, std::string(kBase) + "\\A", "two", "C:\\new.exe");
+  };
+  repairer.Remove(true);
+  EXPECT_TRUE(registry.HasValue(kCurrentUser, std::string(kBase) + "\\A", "two"));
+  ASSERT_EQ(window.problems.size(), 1u);
+  EXPECT_EQ(window.problems[0].entry.value_name, "two");
+  EXPECT_EQ(UndoFiles(), (std::vector<std::vector<repair::SavedValue>>{{Saved("A", "one")}}));
+}
+
+TEST_F(RepairTest, NothingIsDeletedWithoutTheUndoFile) {
+  for (bool all : {false, true}) {
+    SCOPED_TRACE(all);
+    files.FailWrites(true);
+    window = {};
+    window.problems = {Row("A", "one", true), Row("B", "x", true)};
+    if (all) repairer.OnRemoveAll(); else repairer.OnRemoveSelected();
+
+    EXPECT_EQ(fakes::DumpTree(registry, kCurrentUser, kBase), before);
+    EXPECT_EQ(window.problems.size(), 2u) << "the rows stay";
+    ASSERT_EQ(window.messages.size(), 2u) << "the question, then why nothing was done";
+    EXPECT_EQ(window.messages[1].text, std::string("HIVECARE_REGCLEANER_STRING_312"));
+    EXPECT_EQ(window.messages[1].style, unsigned{scan::kMbOk | scan::kMbIconExclamation});
+    EXPECT_EQ(std::count(window.log.begin(), window.log.end(), "HideMainWindow"), 0)
+        << "the list stays in view";
+    EXPECT_TRUE(files.ListFolder(kBackups).empty());
+  }
+}
+
+TEST(RepairDoneText, NamesTheUndoFileOrLeavesItsParagraphOut) {
+  const std::string text = "Finished.\n\nSaved in:\n%1\nRestore it to undo.";
+  EXPECT_EQ(repair::RepairDoneText(text, "C:\\B\\u.reg"),
+            "Finished.\n\nSaved in:\nC:\\B\\u.reg\nRestore it to undo.");
+  EXPECT_EQ(repair::RepairDoneText(text, ""), "Finished.");
+  EXPECT_EQ(repair::RepairDoneText("Finished.", "C:\\u.reg"), "Finished.");
 }
 
 }  // namespace

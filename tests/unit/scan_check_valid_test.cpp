@@ -74,6 +74,53 @@ TEST_F(CheckValidTest, JudgesEachReading) {
   }
 }
 
+// A list is sound while any entry may be: deleting it for one missing
+// entry would take every other entry with it.
+TEST_F(CheckValidTest, JudgesListsEntryByEntry) {
+  const Reference cases[] = {
+      // The first, a middle or the last entry missing.
+      {"C:\\Gone;C:\\WINDOWS;C:\\Program Files\\Vendor", true},
+      {"C:\\WINDOWS;C:\\Gone\\bin;C:\\Program Files\\Vendor\\app.exe", true},
+      {"C:\\WINDOWS\\notepad.exe;D:\\Gone", true},
+      // Every entry a missing drive path; blanks and empty entries do not count.
+      {"C:\\Gone;D:\\Gone\\bin", false},
+      {"C:\\Gone\\a.exe; ;D:\\Gone\\b.exe;", false},
+      {"\"C:\\Gone\\a b\";\"C:\\Gone\\c\"", false},
+      // Environment references cannot be judged: such a list is sound.
+      {"%SystemRoot%\\system32;%SystemRoot%;C:\\ProgramData\\Tool;C:\\Gone\\bin", true},
+      {"%ProgramFiles%\\WindowsPowerShell\\Modules;C:\\Gone\\Modules", true},
+      // An entry on a drive beyond T: is not judged either.
+      {"C:\\Gone;X:\\Tools", true},
+      // One path with a trailing ";" is judged as a single path.
+      {"C:\\Gone\\app.exe;", false},
+      {"C:\\Program Files\\Vendor\\app.exe;", true},
+      {";C:\\Gone\\app.exe", false},
+  };
+  for (const Reference& reference : cases) {
+    EXPECT_EQ(check.CheckValid(reference.text), reference.sound) << reference.text;
+  }
+}
+
+// Text that only looks like a path after the drive letter is not judged.
+TEST_F(CheckValidTest, EscapedOrImpossiblePathsAreNotJudged) {
+  const Reference cases[] = {
+      {"{\"image\":\"C:\\\\Users\\\\me\\\\AppData\\\\Local\\\\a.jpg\",\"size\":12}", true},
+      {"C:\\\\Gone\\\\app.exe", true},
+      {"C:\\Gone\\\\app.exe", true},
+      {"C:\\Gone\\app.exe|more", true},
+      {"C:\\Gone\\<name>.exe", true},
+      {"C:\\Gone\\*.log", true},
+      {"C:\\Gone\\what?.exe", true},
+      {"C:\\Gone\\tab\there.exe", true},
+      // What stands after the cuts decides: a "|" after a switch is cut off.
+      {"C:\\Gone\\app.exe /x|y", false},
+      {"\\\\server\\share C:\\Gone\\app.exe", false},  // "\\" before the drive
+  };
+  for (const Reference& reference : cases) {
+    EXPECT_EQ(check.CheckValid(reference.text), reference.sound) << reference.text;
+  }
+}
+
 TEST_F(CheckValidTest, WhatCannotBeExaminedIsSound) {
   files.AddUnreadable("C:\\Locked");
   EXPECT_TRUE(check.CheckValid("C:\\Locked\\tool.exe"));

@@ -151,6 +151,26 @@ TEST_F(WalkerTest, LeavesClassRegistrationsAlone) {
   EXPECT_TRUE(window.problems.empty());
 }
 
+// The same classes as 64-bit Windows also shows them: the 32-bit view, and
+// each user's classes hive loaded beside the user's own.
+TEST_F(WalkerTest, LeavesEveryViewOfTheClassesAlone) {
+  for (const char* path : {"Software\\Wow6432Node\\Classes\\CLSID\\{1}",
+                           "SOFTWARE\\WOW6432NODE\\CLASSES", "software\\wow6432node\\classes\\.txt",
+                           "Software\\Wow6432Node\\Vendor"}) {
+    Broken(kLocalMachine, path, "v");
+  }
+  for (const char* path : {"S-1-5-21-7_Classes\\CLSID", "S-1-5-21-8_CLASSES", "S-1-5-21-7\\X_Classes",
+                           "S-1-5-21-7_ClassesOld"}) {
+    Broken(kUsers, path, "v");
+  }
+  engine.WalkKey(kLocalMachine, "");
+  engine.WalkKey(kUsers, "");
+  EXPECT_EQ(Locations(),
+            (std::vector<std::string>{"HKEY_LOCAL_MACHINE\\Software\\Wow6432Node\\Vendor",
+                                      "HKEY_USERS\\S-1-5-21-7\\X_Classes",
+                                      "HKEY_USERS\\S-1-5-21-7_ClassesOld"}));
+}
+
 TEST_F(WalkerTest, JudgesOnlyWhatTheTextShows) {
   registry.SetString(kCurrentUser, "software\\Vendor", "multi", "C:\\WINDOWS\0C:\\Missing\\x.exe\0\0"s,
                      platform::kRegMultiSz);
@@ -225,6 +245,54 @@ TEST_F(WalkerTest, UnwindsAtTheStopTestAfterAnyItem) {
       EXPECT_EQ(registry.OpenHandleCount(), 0u) << stop_at;
     }
   }
+}
+
+// The current user's hive is both HKEY_CURRENT_USER and HKEY_USERS\<SID>.
+class CurrentUserTwiceTest : public fakes::ScanFixture {
+ protected:
+  static constexpr const char* kSid = "S-1-5-21-1-2-3-1001";
+
+  void SetUp() override {
+    registry.SetCurrentUserSid(kSid);
+    registry.SetString(kCurrentUser, "Software\\Vendor", "Tool", kMissing);
+    registry.SetString(kCurrentUser, "Environment", "Tool", kMissing);
+    registry.SetString(kUsers, "S-1-5-21-9-9-9-1002\\Software\\Vendor", "Tool", kMissing);
+  }
+};
+
+TEST_F(CurrentUserTwiceTest, ListsEachValueOfTheCurrentUserOnce) {
+  CheckAreas({"HKCU", "HKU"});
+  engine.OnScanPressed();
+  EXPECT_EQ(Locations(), (std::vector<std::string>{
+                             "HKEY_CURRENT_USER\\software\\Vendor",
+                             "HKEY_USERS\\S-1-5-21-1-2-3-1001\\Environment",
+                             "HKEY_USERS\\S-1-5-21-9-9-9-1002\\Software\\Vendor",
+                         }));
+}
+
+TEST_F(CurrentUserTwiceTest, WalksTheCurrentUsersSoftwareUnderUsersWhenAlone) {
+  CheckAreas({"HKU"});
+  engine.OnScanPressed();
+  EXPECT_EQ(Locations(), (std::vector<std::string>{
+                             "HKEY_USERS\\S-1-5-21-1-2-3-1001\\Environment",
+                             "HKEY_USERS\\S-1-5-21-1-2-3-1001\\Software\\Vendor",
+                             "HKEY_USERS\\S-1-5-21-9-9-9-1002\\Software\\Vendor",
+                         }));
+}
+
+using CurrentUserCaseTest = fakes::ScanFixture;
+
+TEST_F(CurrentUserCaseTest, SkipsTheSoftwareKeyInAnyLetterCaseOnly) {
+  registry.AddKey(kUsers, "s-1-5-21-1-2-3-1001\\SOFTWARE");
+  registry.SetCurrentUserSid("S-1-5-21-1-2-3-1001");
+  registry.SetString(kCurrentUser, "software\\Vendor", "Tool", kMissing);
+  registry.SetString(kCurrentUser, "SoftwareOld", "Tool", kMissing);  // not what "HKCU" walks
+  CheckAreas({"HKCU", "HKU"});
+  engine.OnScanPressed();
+  EXPECT_EQ(Locations(), (std::vector<std::string>{
+                             "HKEY_CURRENT_USER\\software\\Vendor",
+                             "HKEY_USERS\\s-1-5-21-1-2-3-1001\\SoftwareOld",
+                         }));
 }
 
 }  // namespace

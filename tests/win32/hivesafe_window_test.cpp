@@ -25,6 +25,10 @@
 #include "platform/win32/win32_process_runner.h"
 #include "shell/backup_window.h"
 #include "shell/controls.h"
+#include "common/utf16.h"
+#include "platform/registry.h"
+#include "repair/undo_file.h"
+#include "saved_state.h"
 
 namespace {
 
@@ -144,9 +148,7 @@ class HivesafeWindowTest : public ::testing::Test {
     std::error_code ignored;
     fs::remove_all(folder_->parent_path(), ignored);
     delete folder_;
-    RegDeleteTreeW(HKEY_CURRENT_USER, kTestKey);
-    RegDeleteKeyW(HKEY_CURRENT_USER, kTestKey);
-    RegDeleteKeyW(HKEY_CURRENT_USER, L"Software\\SuiteTest");  // only when no test left keys in it
+    suite_test::RemoveTestKey(kTestKey);
     MSG msg{};
     while (PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
     }
@@ -277,6 +279,34 @@ TEST_F(HivesafeWindowTest, RestoreImportsTheChosenBackupAfterOk) {
   EXPECT_TRUE(PumpUntil(SeededValuePresent, 120)) << "the value did not come back";
   EXPECT_TRUE(PumpUntil([] { return !RegeditRunning(); }, 120));
   EXPECT_EQ(boxes().Count(Text("RBC_9")), 0);
+}
+
+// A repair's undo file beside the backups is listed at the next refresh and
+// restored like a backup: the registry editor puts its value back.
+TEST_F(HivesafeWindowTest, RestoresARepairsUndoFile) {
+  ASSERT_TRUE(FirstBackupDone());
+  const std::string name = "Repair undo 1-1-2026 00-00-00";
+  const std::u16string text(u"put back by the undo file\0", 26);
+  const repair::SavedValue value{platform::kCurrentUser, platform::WideToUtf8(kTestKey), "undone",
+                                 REG_SZ, common::Utf16LeBytes(text)};
+  {
+    std::ofstream file(BackupFile(name), std::ios::binary);
+    file << repair::RegFileBytes({value});
+  }
+  ASSERT_TRUE(PumpUntil([&] { return RowOf(name) >= 0; }, 30)) << "listed at the next refresh";
+
+  Select(RowOf(name));
+  boxes().answers = {IDOK};
+  Press(control(shell::kCmdRestore));
+  const auto restored = [] {
+    wchar_t data[64] = {};
+    DWORD size = sizeof data;
+    return RegGetValueW(HKEY_CURRENT_USER, kTestKey, L"undone", RRF_RT_REG_SZ, nullptr, data,
+                        &size) == ERROR_SUCCESS &&
+           std::wstring(data) == L"put back by the undo file";
+  };
+  EXPECT_TRUE(PumpUntil(restored, 120)) << "the value did not come back";
+  EXPECT_TRUE(PumpUntil([] { return !RegeditRunning(); }, 120));
 }
 
 // A second backup on the same day gets a name of its own; the first stays.

@@ -46,6 +46,7 @@ struct RealRegistry {
 };
 
 struct FakeRegistry {
+  FakeRegistry() { registry.SetCurrentUserSid("S-1-5-21-1-2-3-1001"); }
   platform::MemoryRegistry registry;
   static bool ValuesByName() { return false; }
   static void Clean() {}
@@ -257,6 +258,21 @@ TYPED_TEST(RegistryContract, DeleteKeyCloseAndRoots) {
   EXPECT_GT(subkeys, 0u);
   EXPECT_EQ(this->reg().Close(platform::kCurrentUser), platform::kOk);
   EXPECT_EQ(this->reg().QueryCounts(platform::kCurrentUser, &subkeys, &values), platform::kOk);
+}
+
+// HKEY_CURRENT_USER is the key of the process's user below HKEY_USERS.
+TYPED_TEST(RegistryContract, CurrentUserIsItsKeyBelowUsers) {
+  const std::string sid = this->reg().CurrentUserSid();
+  ASSERT_TRUE(sid.starts_with("S-1-5-")) << sid;
+  ASSERT_EQ(this->reg().SetValue(this->base_, "seen", platform::kRegSz, "both"), platform::kOk);
+  KeyHandle key = 0;
+  ASSERT_EQ(this->reg().Open(platform::kUsers, sid + "\\" + kTestKey, platform::kKeyRead, &key),
+            platform::kOk);
+  std::uint32_t type = 0;
+  std::string data;
+  EXPECT_EQ(this->reg().QueryValue(key, "seen", &type, &data), platform::kOk);
+  EXPECT_EQ(data, "both");
+  this->reg().Close(key);
 }
 
 // What only the real registry can show: the bytes that reach it.

@@ -10,6 +10,14 @@
 
 namespace suite_test {
 
+// Removes a test's own key below HKCU\Software\SuiteTest with everything
+// in it, and SuiteTest itself once no test has keys left in it.
+inline void RemoveTestKey(const wchar_t* key) {
+  RegDeleteTreeW(HKEY_CURRENT_USER, key);
+  RegDeleteKeyW(HKEY_CURRENT_USER, key);
+  RegDeleteKeyW(HKEY_CURRENT_USER, L"Software\\SuiteTest");
+}
+
 // The values of a key (one without sub-keys), taken away for a test and put
 // back after it; a key that was not there goes again, with the parents the
 // test made (everything below `made_below`).

@@ -236,9 +236,7 @@ TEST_F(TidemarkExclusionsTest, AddToExcludeListTurnsTheProblemIntoARule) {
   for (const Row& row : Rows(control(shell::kLvInvalidLoc))) {
     EXPECT_NE(row[0], "HKEY_CURRENT_USER\\software\\SuiteTest\\exclude");
   }
-  RegDeleteTreeW(HKEY_CURRENT_USER, kTestKey);
-  RegDeleteKeyW(HKEY_CURRENT_USER, kTestKey);
-  RegDeleteKeyW(HKEY_CURRENT_USER, L"Software\\SuiteTest");
+  suite_test::RemoveTestKey(kTestKey);
 }
 
 }  // namespace

@@ -8,9 +8,13 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tidemark_test_window.h"
+// After <windows.h>, whose A/W macros the file system interface expects.
+#include "common/strings.h"
+#include "repair/repair.h"
 
 namespace {
 
@@ -126,9 +130,8 @@ class TidemarkRepairTest : public tidemark_test::MainWindowTest {
   }
   void TearDown() override {
     window_.reset();
-    RegDeleteTreeW(HKEY_CURRENT_USER, kTestKey);
-    RegDeleteKeyW(HKEY_CURRENT_USER, kTestKey);
-    RegDeleteKeyW(HKEY_CURRENT_USER, L"Software\\SuiteTest");  // only when no test left keys in it
+    suite_test::RemoveTestKey(kTestKey);
+    RemoveUndoFiles();
     MainWindowTest::TearDown();
   }
 
@@ -155,16 +158,41 @@ class TidemarkRepairTest : public tidemark_test::MainWindowTest {
     for (int i : positions) ListView_SetItemState(list, i, LVIS_SELECTED, LVIS_SELECTED);
   }
 
-  // The question before deleting, then the message after it.
-  void ExpectAskedThenTold(const char* done_text) {
-    ASSERT_EQ(boxes_.shown.size(), 2u);
+  // The question before deleting, then the message after it. Returns the
+  // undo file the message names ("" when it names none).
+  std::string ExpectAskedThenTold(const char* done_text) {
+    EXPECT_EQ(boxes_.shown.size(), 2u);
+    if (boxes_.shown.size() != 2u) return {};
     EXPECT_EQ(boxes_.shown[0].text, Text("HIVECARE_REGCLEANER_STRING_24"));
     EXPECT_EQ(boxes_.shown[0].title, Text("HIVECARE_REGCLEANER_STRING_166"));
     EXPECT_EQ(boxes_.shown[0].style, unsigned{scan::kMbYesNo | scan::kMbIconQuestion});
-    EXPECT_EQ(boxes_.shown[1].text, Text(done_text));
     EXPECT_EQ(boxes_.shown[1].title, Text("HIVECARE_REGCLEANER_STRING_85"));
     EXPECT_EQ(boxes_.shown[1].style, unsigned{scan::kMbOk | scan::kMbIconInformation});
+    const std::string told = boxes_.shown[1].text;
     boxes_.shown.clear();
+    // The text with the file's path in place of "%1", or without its paragraph.
+    const std::string text = Text(done_text);
+    const std::size_t mark = text.find("%1");
+    if (told == repair::RepairDoneText(text, "")) return {};
+    EXPECT_NE(mark, std::string::npos);
+    EXPECT_TRUE(told.starts_with(text.substr(0, mark))) << told;
+    EXPECT_TRUE(told.ends_with(text.substr(mark + 2))) << told;
+    const std::string file = told.substr(mark, told.size() - (text.size() - 2));
+    EXPECT_EQ(told, repair::RepairDoneText(text, file));
+    return file;
+  }
+
+  // The undo files the repairs of the test wrote go with it.
+  static void RemoveUndoFiles() {
+    const std::wstring folder = platform::Utf8ToWide(platform::ProgramFolder()) + L"\\Backups";
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW((folder + L"\\Repair undo *.reg").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return;
+    do {
+      DeleteFileW((folder + L"\\" + found.cFileName).c_str());
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    RemoveDirectoryW(folder.c_str());  // only when nothing else is in it
   }
 };
 
@@ -224,6 +252,129 @@ TEST_F(TidemarkRepairTest, NoDeletesNothingButStillTells) {
   EXPECT_TRUE(Differences(before, TakeSnapshot()).empty());
   EXPECT_EQ(Rows(control(shell::kLvInvalidLoc)), found);
   EXPECT_EQ(WindowText(control(shell::kLabel1)), Text("HIVECARE_REGCLEANER_STRING_83"));
+}
+
+// Writes a value's exact bytes below the test key.
+void SetRaw(const std::wstring& subkey, const std::wstring& name, DWORD type,
+            const std::vector<BYTE>& bytes) {
+  const std::wstring path = std::wstring(kTestKey) + (subkey.empty() ? L"" : L"\\" + subkey);
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
+                            nullptr, &key, nullptr),
+            ERROR_SUCCESS);
+  // RegSetValueExW counts a terminator in for a string that lacks one when a
+  // NUL follows it in memory (Windows and Wine alike): a non-NUL guard keeps
+  // the stored bytes exactly these.
+  std::vector<BYTE> guarded = bytes;
+  guarded.insert(guarded.end(), {0xFF, 0xFF});
+  ASSERT_EQ(RegSetValueExW(key, name.c_str(), 0, type, guarded.data(),
+                           static_cast<DWORD>(bytes.size())),
+            ERROR_SUCCESS);
+  RegCloseKey(key);
+}
+
+// UTF-16 LE bytes of `text`, which may hold NULs of its own.
+std::vector<BYTE> Utf16Bytes(std::wstring_view text) {
+  const BYTE* begin = reinterpret_cast<const BYTE*>(text.data());
+  return {begin, begin + text.size() * sizeof(wchar_t)};
+}
+
+// Runs the registry editor on a file, as a restore does, and waits for it.
+void ImportWithRegedit(const std::string& file) {
+  wchar_t windows[MAX_PATH] = {};
+  GetWindowsDirectoryW(windows, MAX_PATH);
+  const std::wstring editor = std::wstring(windows) + L"\\regedit.exe";
+  std::wstring command = L"\"" + editor + L"\" \"" + platform::Utf8ToWide(file) + L"\"";
+  STARTUPINFOW startup{sizeof startup};
+  PROCESS_INFORMATION process{};
+  ASSERT_TRUE(CreateProcessW(editor.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                             nullptr, &startup, &process));
+  EXPECT_EQ(WaitForSingleObject(process.hProcess, 120000), WAIT_OBJECT_0);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+}
+
+// Every kind of value a repair can meet is saved before it goes, and the
+// registry editor puts each back byte for byte from the undo file.
+TEST_F(TidemarkRepairTest, TheUndoFileRestoresEveryDeletedValueExactly) {
+  using namespace std::string_view_literals;
+  // Values the scan lists: their text names a missing file.
+  SetRaw(L"", L"sz", REG_SZ, Utf16Bytes(L"C:\\missing\\undo\\a.exe\0"sv));
+  SetRaw(L"", L"expand", REG_EXPAND_SZ, Utf16Bytes(L"C:\\missing\\undo\\%x%.dll\0"sv));
+  SetRaw(L"", L"multi", REG_MULTI_SZ, Utf16Bytes(L"C:\\missing\\undo\\m.exe\0second\0\0"sv));
+  SetRaw(L"", L"embedded", REG_SZ, Utf16Bytes(L"C:\\missing\\undo\\e.exe\0tail\0"sv));
+  SetRaw(L"", L"quote\"back\\slash=eq \x041A\x0438\x0440\x0438\x043B\x043B", REG_SZ,
+         Utf16Bytes(L"C:\\missing\\undo\\n.exe\0"sv));
+  SetRaw(L"def", L"", REG_SZ, Utf16Bytes(L"C:\\missing\\undo\\d.exe\0"sv));
+  // A string without its terminator cannot be put back exactly: it stays.
+  SetRaw(L"", L"unterminated", REG_SZ, Utf16Bytes(L"C:\\missing\\undo\\t.exe"sv));
+  std::vector<Row> found = ScanTestKey();
+  ASSERT_EQ(found.size(), 7u);
+
+  // Values of the other types, listed as other scanners list them.
+  std::vector<BYTE> big(65536);
+  for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<BYTE>(i * 7 + i / 256);
+  const struct {
+    const wchar_t* name;
+    DWORD type;
+    std::vector<BYTE> bytes;
+  } others[] = {
+      {L"binary64k", REG_BINARY, big},
+      {L"dword", REG_DWORD, {0x78, 0x56, 0x34, 0x12}},
+      {L"dword3", REG_DWORD, {1, 2, 3}},
+      {L"bigendian", REG_DWORD_BIG_ENDIAN, {0x12, 0x34, 0x56, 0x78}},
+      {L"qword", REG_QWORD, {1, 2, 3, 4, 5, 6, 7, 8}},
+      {L"none", REG_NONE, {}},
+      {L"link", REG_LINK, Utf16Bytes(L"\\Registry\\Machine\\Software"sv)},
+      {L"odd type", 0xFFFF0000, {0xDE, 0xAD, 0xBE, 0xEF, 0x00}},
+  };
+  for (const auto& other : others) {
+    SetRaw(L"", other.name, other.type, other.bytes);
+    const scan::ProblemEntry row{kShownKey, platform::WideToUtf8(other.name), "",
+                                 Text("HIVECARE_REGCLEANER_STRING_3"),
+                                 std::to_string(other.type), ""};
+    window_->AppendProblem(row);
+  }
+  const Snapshot before = TakeSnapshot();
+
+  SendMessageW(control(shell::kCmdRemoveAll), BM_CLICK, 0, 0);
+  const std::string undo = ExpectAskedThenTold("HIVECARE_REGCLEANER_STRING_81");
+  ASSERT_FALSE(undo.empty()) << "the message names the undo file";
+  const std::vector<Row> left = Rows(control(shell::kLvInvalidLoc));
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_EQ(left[0][1], "unterminated");
+  EXPECT_EQ(Differences(before, TakeSnapshot()).size(), 14u) << "every other value went";
+
+  ImportWithRegedit(undo);
+  EXPECT_EQ(Differences(before, TakeSnapshot()), std::set<std::string>{})
+      << "the undo file puts back every value, type and byte";
+}
+
+// When the undo file cannot be written (here a file stands where the backup
+// folder should be), nothing is deleted and the user is told why.
+TEST_F(TidemarkRepairTest, NothingIsDeletedWhenTheUndoFileCannotBeWritten) {
+  RemoveUndoFiles();
+  const std::wstring blocker = platform::Utf8ToWide(platform::ProgramFolder()) + L"\\Backups";
+  HANDLE file = CreateFileW(blocker.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE) << "a Backups folder is left from elsewhere";
+  CloseHandle(file);
+  tidemark_test::SeedValues(kTestKey, {{L"", L"first", REG_SZ, L"C:\\missing\\repair\\one.exe"}});
+  const std::vector<Row> found = ScanTestKey();
+  ASSERT_EQ(found.size(), 1u);
+  const Snapshot before = TakeSnapshot();
+
+  SendMessageW(control(shell::kCmdRemoveAll), BM_CLICK, 0, 0);
+
+  ASSERT_EQ(boxes_.shown.size(), 2u);
+  EXPECT_EQ(boxes_.shown[1].text,
+            common::ReplaceAll(Text("HIVECARE_REGCLEANER_STRING_312"), "%1",
+                               platform::WideToUtf8(blocker)));
+  EXPECT_EQ(boxes_.shown[1].style, unsigned{scan::kMbOk | scan::kMbIconExclamation});
+  EXPECT_TRUE(Differences(before, TakeSnapshot()).empty());
+  EXPECT_EQ(Rows(control(shell::kLvInvalidLoc)), found);
+  EXPECT_TRUE(IsWindowVisible(window_->hwnd())) << "the rows stay in view";
+  DeleteFileW(blocker.c_str());
 }
 
 }  // namespace

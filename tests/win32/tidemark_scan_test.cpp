@@ -41,8 +41,7 @@ class TidemarkScanTest : public tidemark_test::MainWindowTest {
 
   void TearDown() override {
     window_.reset();
-    RegDeleteTreeW(HKEY_CURRENT_USER, kTestKey);
-    RegDeleteKeyW(HKEY_CURRENT_USER, L"Software\\SuiteTest");  // only when no test left keys in it
+    suite_test::RemoveTestKey(kTestKey);
     if (!sound_file_.empty()) DeleteFileW(sound_file_.c_str());
     MainWindowTest::TearDown();
   }
@@ -143,7 +142,15 @@ TEST_F(TidemarkScanTest, SecondPressStopsTheScan) {
 
 // The close box during a scan: the window goes, the scan unwinds at its
 // next stop test without a word, and the program's loop is told to end.
+// The seeded values make the scan outlast the pump's interval, so the close
+// is handled inside it however small the prefix's own HKCU is.
 TEST_F(TidemarkScanTest, ClosingTheWindowEndsTheScan) {
+  std::vector<Seed> seeds;
+  for (int i = 0; i < 300; ++i) {
+    const std::wstring n = std::to_wstring(i);
+    seeds.push_back({L"", L"v" + n, REG_SZ, L"C:\\missing\\close\\app" + n + L".exe"});
+  }
+  SeedValues(seeds);
   CheckOnly(0);
   PostMessageW(window_->hwnd(), WM_CLOSE, 0, 0);
 

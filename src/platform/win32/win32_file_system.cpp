@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "platform/win32/handle_owners.h"
 #include "platform/win32/text_convert.h"
 
 // The interface's names, not the API's A/W macros.
@@ -18,10 +19,7 @@ namespace {
 // Seconds between 1601-01-01 (FILETIME's start) and 1970-01-01.
 constexpr std::int64_t kEpochDifference = 11644473600;
 
-struct HandleCloser {
-  void operator()(HANDLE handle) const { CloseHandle(handle); }
-};
-using FileHandle = std::unique_ptr<void, HandleCloser>;
+using FileHandle = UniqueHandle;
 
 FileHandle OpenFile(const wchar_t* path, DWORD access, DWORD share, DWORD disposition) {
   HANDLE handle = CreateFileW(path, access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL,

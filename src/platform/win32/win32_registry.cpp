@@ -1,7 +1,11 @@
 #include "platform/win32/win32_registry.h"
 
 #include <windows.h>
+#include <sddl.h>
 
+#include <vector>
+
+#include "platform/win32/handle_owners.h"
 #include "platform/win32/text_convert.h"
 
 namespace platform {
@@ -120,23 +124,39 @@ long Win32Registry::EnumValue(KeyHandle key, std::uint32_t index, RegValue* valu
   }
 }
 
-long Win32Registry::QueryValue(KeyHandle key, const std::string& name, std::uint32_t* type,
-                               std::string* data) {
+long Win32Registry::QueryBytes(KeyHandle key, const std::string& name, std::uint32_t* type,
+                               unsigned long* bytes) {
   Utf8ToWide(name, &wide_);
   if (data_.empty()) GrowData(kInitialDataBytes);
   for (int attempt = 0;; ++attempt) {
     DWORD found_type = REG_NONE;
-    DWORD bytes = static_cast<DWORD>(data_.size() * sizeof(wchar_t));
+    DWORD size = static_cast<DWORD>(data_.size() * sizeof(wchar_t));
     LONG status = RegQueryValueExW(ToHkey(key), wide_.c_str(), nullptr, &found_type,
-                                   reinterpret_cast<BYTE*>(data_.data()), &bytes);
+                                   reinterpret_cast<BYTE*>(data_.data()), &size);
     if (status == ERROR_SUCCESS) {
       *type = found_type;
-      TakeData(found_type, bytes, data);
+      *bytes = size;
       return status;
     }
     if (status != ERROR_MORE_DATA || attempt == kGrowAttempts) return status;
-    GrowData(bytes);  // the size the value needs
+    GrowData(size);  // the size the value needs
   }
+}
+
+long Win32Registry::QueryValue(KeyHandle key, const std::string& name, std::uint32_t* type,
+                               std::string* data) {
+  unsigned long bytes = 0;
+  const long status = QueryBytes(key, name, type, &bytes);
+  if (status == ERROR_SUCCESS) TakeData(*type, bytes, data);
+  return status;
+}
+
+long Win32Registry::QueryRawValue(KeyHandle key, const std::string& name, std::uint32_t* type,
+                                  std::string* bytes) {
+  unsigned long size = 0;
+  const long status = QueryBytes(key, name, type, &size);
+  if (status == ERROR_SUCCESS) bytes->assign(reinterpret_cast<const char*>(data_.data()), size);
+  return status;
 }
 
 long Win32Registry::SetValue(KeyHandle key, const std::string& name, std::uint32_t type,
@@ -165,6 +185,24 @@ long Win32Registry::DeleteValue(KeyHandle key, const std::string& name) {
 long Win32Registry::DeleteKey(KeyHandle parent, const std::string& path) {
   Utf8ToWide(path, &wide_);
   return RegDeleteKeyW(ToHkey(parent), wide_.c_str());
+}
+
+// The process token's user: HKEY_CURRENT_USER is this user's hive.
+std::string Win32Registry::CurrentUserSid() {
+  HANDLE opened = nullptr;
+  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &opened)) return {};
+  const UniqueHandle token(opened);
+  DWORD bytes = 0;
+  GetTokenInformation(token.get(), TokenUser, nullptr, 0, &bytes);
+  if (bytes == 0) return {};
+  std::vector<ULONG_PTR> buffer(bytes / sizeof(ULONG_PTR) + 1);  // aligned for TOKEN_USER
+  if (!GetTokenInformation(token.get(), TokenUser, buffer.data(), bytes, &bytes)) return {};
+  wchar_t* text = nullptr;
+  if (!ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid, &text)) {
+    return {};
+  }
+  const LocalMemory<wchar_t> owned(text);
+  return WideToUtf8(text);
 }
 
 }  // namespace platform

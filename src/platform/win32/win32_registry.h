@@ -19,16 +19,22 @@ class Win32Registry : public Registry {
   long EnumValue(KeyHandle key, std::uint32_t index, RegValue* value) override;
   long QueryValue(KeyHandle key, const std::string& name, std::uint32_t* type,
                   std::string* data) override;
+  long QueryRawValue(KeyHandle key, const std::string& name, std::uint32_t* type,
+                     std::string* bytes) override;
   long SetValue(KeyHandle key, const std::string& name, std::uint32_t type,
                 const std::string& data) override;
   long DeleteValue(KeyHandle key, const std::string& name) override;
   long DeleteKey(KeyHandle parent, const std::string& path) override;
+  std::string CurrentUserSid() override;
 
  private:
   // Data as the interface gives it: string types in UTF-8, the rest raw.
   void TakeData(std::uint32_t type, unsigned long bytes, std::string* data);
   // Makes data_ hold at least `bytes` bytes.
   void GrowData(unsigned long bytes);
+  // Reads the named value into data_; its type and size in bytes.
+  long QueryBytes(KeyHandle key, const std::string& name, std::uint32_t* type,
+                  unsigned long* bytes);
 
   // Reused from call to call: a whole-registry scan enumerates every value.
   std::wstring name_;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -59,6 +60,8 @@ class ScriptedRepairWindow : public repair::RepairWindow {
   std::vector<ShownMessage> messages;
   std::vector<std::string> log;
   int yields = 0;
+  backup::Moment now{{12, 12, 2026}, 14, 3, 27};
+  std::function<void()> on_remove;  // runs after a row left the list
 
   int ProblemRowCount() override { return static_cast<int>(problems.size()); }
   scan::ProblemEntry ProblemRow(int index) override { return problems.at(index).entry; }
@@ -66,6 +69,7 @@ class ScriptedRepairWindow : public repair::RepairWindow {
   void RemoveProblemRow(int index) override {
     problems.erase(problems.begin() + index);
     log.push_back("RemoveProblemRow " + std::to_string(index));
+    if (on_remove) on_remove();
   }
   std::optional<int> SelectedProblemRow() override { return selected_problem; }
 
@@ -85,6 +89,7 @@ class ScriptedRepairWindow : public repair::RepairWindow {
   }
 
   void Yield() override { ++yields; }
+  backup::Moment Now() override { return now; }
   int ShowMessage(const std::string& text, const std::string& title, unsigned style) override {
     messages.push_back({text, title, style});
     log.push_back("ShowMessage " + text);

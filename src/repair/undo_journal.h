@@ -1,0 +1,63 @@
+// The undo file of one repair: every value the repair is about to delete,
+// read exactly as stored and written to disk before the first delete; after
+// the repair it holds exactly the values that were deleted.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "backup/backup_names.h"
+#include "platform/file_system.h"
+#include "platform/registry.h"
+#include "repair/undo_file.h"
+
+namespace repair {
+
+// What stands at a value's place just before it would be deleted.
+enum class ValueState {
+  kAsSaved,  // exactly what the undo file holds: it may be deleted
+  kGone,     // no such value (or key) any more
+  kOther,    // never saved, or changed since: it must stay
+};
+
+class UndoJournal {
+ public:
+  UndoJournal(platform::Registry& registry, platform::FileSystem& files)
+      : registry_(registry), files_(files) {}
+
+  // Reads the value raw and keeps it for the file; a value named twice is
+  // kept once. Nothing is kept for a value that is gone or cannot be read
+  // or saved, so it can never be deleted.
+  void Save(std::uint32_t root, const std::string& path, const std::string& name);
+  bool empty() const { return saved_.empty(); }
+
+  // Writes the saved values into a new file of `folder` (made when missing)
+  // named for `moment`, flushed and put in place at once. False when it
+  // could not be written completely; then there is no file.
+  bool Write(const std::string& folder, const backup::Moment& moment);
+
+  ValueState Check(std::uint32_t root, const std::string& path, const std::string& name);
+  // The value was deleted: the file will keep it.
+  void MarkDeleted(std::uint32_t root, const std::string& path, const std::string& name);
+  // Rewrites the file to hold exactly the deleted values, or removes it
+  // when nothing was deleted. Returns the file's path, empty for none.
+  std::string Finish();
+
+ private:
+  struct Entry {
+    SavedValue value;
+    bool deleted = false;
+  };
+  // The raw value at a place; false when it cannot be read.
+  bool Read(std::uint32_t root, const std::string& path, const std::string& name,
+            SavedValue* value, long* status);
+  Entry* Find(std::uint32_t root, const std::string& path, const std::string& name);
+
+  platform::Registry& registry_;
+  platform::FileSystem& files_;
+  std::vector<Entry> saved_;
+  std::string file_;  // the written file, empty before Write
+};
+
+}  // namespace repair

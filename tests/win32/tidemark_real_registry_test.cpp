@@ -1,0 +1,128 @@
+// tidemark over what real registries hold, end to end in-process: search
+// paths, escaped text and the 32-bit view of the classes seeded under
+// HKCU\Software\SuiteTest\realworld, a real scan of HKCU and HKU together
+// (the current user's hive is both), and the repairs pressed in the window.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "common/strings.h"
+#include "tidemark_test_window.h"
+
+namespace {
+
+using tidemark_test::Row;
+using tidemark_test::Rows;
+
+constexpr wchar_t kTestKey[] = L"Software\\SuiteTest\\realworld";
+constexpr char kTestPath[] = "software\\SuiteTest\\realworld";
+
+class TidemarkRealRegistryTest : public tidemark_test::MainWindowTest {
+ protected:
+  void SetUp() override {
+    RegDeleteTreeW(HKEY_CURRENT_USER, kTestKey);
+    MainWindowTest::SetUp();
+    sid_ = registry_.CurrentUserSid();
+    ASSERT_FALSE(sid_.empty());
+  }
+  void TearDown() override {
+    window_.reset();
+    suite_test::RemoveTestKey(kTestKey);
+    MainWindowTest::TearDown();
+  }
+
+  // The test key as HKEY_CURRENT_USER and as HKEY_USERS\<SID> show it.
+  bool UnderTestKey(const std::string& location) const {
+    const std::string upper = common::UpperAscii(location);
+    for (const std::string& root :
+         {std::string("HKEY_CURRENT_USER\\"), "HKEY_USERS\\" + sid_ + "\\"}) {
+      const std::string key = common::UpperAscii(root + kTestPath);
+      if (upper == key || upper.starts_with(key + "\\")) return true;
+    }
+    return false;
+  }
+
+  // Scans the areas HKCU and HKU and keeps only the rows of the test key,
+  // so that the repairs leave the rest of the prefix as it is.
+  std::vector<Row> ScanBothUserAreas() {
+    HWND areas = control(shell::kLvLocations);
+    for (int i = 0; i < ListView_GetItemCount(areas); ++i) {
+      ListView_SetCheckState(areas, i, i == 0 || i == 1);  // HKEY_CURRENT_USER, HKEY_USERS
+    }
+    PressScan();
+    HWND list = control(shell::kLvInvalidLoc);
+    all_rows_ = Rows(list);
+    for (int i = static_cast<int>(all_rows_.size()) - 1; i >= 0; --i) {
+      if (!UnderTestKey(all_rows_[i][0])) ListView_DeleteItem(list, i);
+    }
+    boxes_.shown.clear();
+    return Rows(list);
+  }
+
+  std::string sid_;
+  std::vector<Row> all_rows_;
+};
+
+TEST_F(TidemarkRealRegistryTest, ListsOnlyBrokenReferencesAndEachOnce) {
+  tidemark_test::SeedValues(kTestKey, {
+      // A search path whose first entry is gone: the others still serve.
+      {L"", L"Path", REG_EXPAND_SZ,
+       L"C:\\missing\\realworld\\bin;%SystemRoot%\\system32;C:\\windows"},
+      // A list whose every entry is a missing drive path.
+      {L"", L"AllGone", REG_SZ, L"C:\\missing\\realworld\\a;C:\\missing\\realworld\\b"},
+      // A path escaped inside JSON is not a file reference.
+      {L"", L"Json", REG_SZ,
+       L"{\"image\":\"C:\\\\Users\\\\me\\\\missing\\\\a.jpg\",\"size\":3}"},
+      {L"", L"Plain", REG_SZ, L"C:\\missing\\realworld\\plain.exe"},
+      // The 32-bit view of the classes is left to the class scanners.
+      {L"Wow6432Node\\Classes\\CLSID\\{5}", L"", REG_SZ, L"C:\\missing\\realworld\\class.dll"},
+  });
+
+  const std::vector<Row> found = ScanBothUserAreas();
+  std::vector<std::string> names;
+  for (const Row& row : found) names.push_back(row[0] + " :: " + row[1]);
+  const std::string key = std::string("HKEY_CURRENT_USER\\") + kTestPath;
+  EXPECT_EQ(names, (std::vector<std::string>{key + " :: AllGone", key + " :: Plain"}));
+
+  // Nothing of the current user's software is listed a second time.
+  const std::string twice = common::UpperAscii("HKEY_USERS\\" + sid_ + "\\Software");
+  for (const Row& row : all_rows_) {
+    const std::string upper = common::UpperAscii(row[0]);
+    EXPECT_FALSE(upper == twice || upper.starts_with(twice + "\\")) << row[0];
+  }
+}
+
+TEST_F(TidemarkRealRegistryTest, AValueGoneSinceTheScanCountsAsRepaired) {
+  tidemark_test::SeedValues(kTestKey, {
+      {L"", L"one", REG_SZ, L"C:\\missing\\realworld\\one.exe"},
+      {L"", L"two", REG_SZ, L"C:\\missing\\realworld\\two.exe"},
+      {L"", L"three", REG_SZ, L"C:\\missing\\realworld\\three.exe"},
+  });
+  const std::vector<Row> found = ScanBothUserAreas();
+  ASSERT_EQ(found.size(), 3u);
+
+  // Someone else deletes "two" after the scan; "Repair selected" of it.
+  HKEY key = nullptr;
+  ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, kTestKey, 0, KEY_SET_VALUE, &key), ERROR_SUCCESS);
+  RegDeleteValueW(key, L"two");
+  RegCloseKey(key);
+  HWND list = control(shell::kLvInvalidLoc);
+  const auto two = std::find_if(found.begin(), found.end(), [](const Row& r) { return r[1] == "two"; });
+  ASSERT_NE(two, found.end());
+  ListView_SetItemState(list, -1, 0, LVIS_SELECTED);
+  ListView_SetItemState(list, static_cast<int>(two - found.begin()), LVIS_SELECTED, LVIS_SELECTED);
+  SendMessageW(control(shell::kCmdRemoveSel), BM_CLICK, 0, 0);
+  EXPECT_EQ(ListView_GetItemCount(list), 2) << "the row of a value that is gone leaves";
+
+  // "Repair all": every value could be deleted, so the list is empty.
+  SendMessageW(control(shell::kCmdRemoveAll), BM_CLICK, 0, 0);
+  EXPECT_EQ(ListView_GetItemCount(list), 0);
+  ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, kTestKey, 0, KEY_READ, &key), ERROR_SUCCESS);
+  DWORD values = 99;
+  RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &values, nullptr,
+                   nullptr, nullptr, nullptr);
+  RegCloseKey(key);
+  EXPECT_EQ(values, 0u);
+}
+
+}  // namespace
