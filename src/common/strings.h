@@ -18,6 +18,12 @@ std::string ReplaceAll(std::string_view text, std::string_view from, std::string
 // What stands before the first `separator`; all of the text when it has none.
 std::string Before(std::string_view text, std::string_view separator);
 bool Contains(std::string_view text, std::string_view part);
+// Character positions in UTF-8 text, where a character is a code point
+// (a lead byte and its continuation bytes): the byte offset `count`
+// characters on from the character at byte `at` (at most the end), and the
+// byte offset of the character before byte `at` (0 at the start).
+std::size_t AdvanceChars(std::string_view text, std::size_t at, std::size_t count);
+std::size_t PreviousChar(std::string_view text, std::size_t at);
 // Splits at every `separator`; an empty text gives one empty piece.
 std::vector<std::string> Split(std::string_view text, char separator);
 

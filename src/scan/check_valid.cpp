@@ -105,7 +105,8 @@ bool FileReferenceCheck::CheckDriveReading(std::string t) {
   // Start at the drive letter of the first drive reference.
   const std::size_t drive = t.find(":\\");
   if (drive == std::string::npos || drive == 0) return false;
-  t.erase(0, drive - 1);
+  // Positions count characters: texts are UTF-8 here.
+  t.erase(0, common::PreviousChar(t, drive));
   if (!IsJudgedDrive(t[0])) return true;
 
   t = DropArguments(std::move(t));
@@ -120,8 +121,9 @@ bool FileReferenceCheck::CheckDriveReading(std::string t) {
     // A program followed by a path on another drive: the program must be
     // plausible and the second path must exist. `head` keeps the character
     // before the second drive letter, `part` starts with it; both trimmed.
-    const std::string head = Trim(t.substr(0, second - 1));
-    const std::string part = Trim(t.substr(second - 2));
+    const std::size_t letter = common::PreviousChar(t, second);
+    const std::string head = Trim(t.substr(0, letter));
+    const std::string part = Trim(t.substr(common::PreviousChar(t, letter)));
     const bool head_ok = head.find('.') == std::string::npos || CheckFileExists(head) ||
                          CheckInSysFolders(head);
     result = head_ok && (CheckFileExists(part) || CheckInSysFolders(part));
@@ -132,7 +134,8 @@ bool FileReferenceCheck::CheckDriveReading(std::string t) {
       // extension after the first dot.
       const std::size_t dot = t.find('.', 2);
       const std::string head =
-          Trim(dot == std::string::npos ? t.substr(0, 3) : t.substr(0, dot + 4));
+          Trim(t.substr(0, dot == std::string::npos ? common::AdvanceChars(t, 0, 3)
+                                                    : common::AdvanceChars(t, dot, 4)));
       result = CheckFileExists(head) || CheckInSysFolders(head);
     }
   }

@@ -20,6 +20,9 @@ class CheckValidTest : public ::testing::Test {
              "C:\\Program Files\\App 1.0\\app.exe",
              "C:\\Vendor\\a.exe",
              "D:\\Data\\b.dat",
+             "C:\\Temp\\a.äöü",
+             "C:\\Temp\\ü.exe",
+             "D:\\Daten\\Übersicht.dat",
          }) {
       files.AddFile(path);
     }
@@ -68,6 +71,11 @@ TEST_F(CheckValidTest, JudgesEachReading) {
       {"C:\\NoSuch %SystemRoot%\\notepad.exe", false},
       {"C:\\Vendor\\a.exe %1", true},
       {"C:\\WINDOWS\\system32\\@shell32.dll", true},
+      // Positions count characters, not bytes of the UTF-8 text.
+      {"C:\\Temp\\a.äöü x", true},          // up to three characters after the dot
+      {"C:\\Temp\\a.äöx x", false},
+      {"C:\\Temp\\ü.exe D:\\Daten\\Übersicht.dat", true},
+      {"ßC:\\Temp\\ü.exe", true},           // one character before the drive
   };
   for (const Reference& reference : cases) {
     EXPECT_EQ(check.CheckValid(reference.text), reference.sound) << reference.text;
