@@ -86,8 +86,8 @@ void BackupWindow::CreateControls() {
   // header stays in view.
   Add(kBackupDesc, L"STATIC", kLabel, {3570, 1410, 5430, 1515}, kArial9,
       L"Norvane Registry Backup allows you to create multiple registry backups and restore "
-      L"your registry using them if necessary. It is recommended to create registry backup "
-      L"before any possible harmful change in the registry. ");
+      L"your registry from them if necessary. It is recommended to create a registry backup "
+      L"before any possibly harmful change to the registry. ");
 
   HWND link = controls_[kBackupLink9] = link_art_.Create(
       hwnd(), kBackupLink9, layout_.Px(3945), layout_.Px(5010), fonts_.Get(kLinkFont));

@@ -123,11 +123,11 @@ struct PageDesign {
 
 constexpr PageDesign kOptionsPage{
     kPicTab0, 6555, {7455, 240, 2835, 3750}, kLabel4,
-    L"Select the area of registry to scan invalid information", kLvLocations,
+    L"Select the areas of the registry to scan for invalid information", kLvLocations,
     {375, 720, 6825, 4095}, {{2500, L"Scan"}, {8000, L"Description"}}, 7};
 constexpr PageDesign kExclusionsPage{
     kPicTab2, 6570, {7590, 360, 2835, 3750}, kLabel5,
-    L"Exclude the part of the registry that containes the following text", kLvExclude,
+    L"Exclude the part of the registry that contains the following text", kLvExclude,
     {405, 720, 7020, 4275}, {{5000, L"Exclude"}, {2000, L"Must begin with this"}}, 8};
 
 HWND MainWindow::AddPage(Page& page, const PageDesign& design) {

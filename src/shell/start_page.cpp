@@ -111,17 +111,17 @@ void StartPage::CreateControls() {
       L"Welcome to Norvane Hivecare for Vista");
   text_colours_[control(kStartLabel6)] = RGB(255, 255, 255);
   Add(kStartLabel2, L"STATIC", kLabel, {4275, 1590, 5900, 990}, kArial9,
-      L"Use this program to fix problems with your Windows Vista, by cleaning your Windows "
-      L"Registry and eliminate invalid or dangerous entries and references due to program "
-      L"installing, Internet activity or unstalling or due to Windows normal activity.");
+      L"Use this program to fix problems with your Windows Vista by cleaning your Windows "
+      L"Registry and removing invalid or dangerous entries and references left by installing or "
+      L"uninstalling programs, by Internet activity or by Windows' normal activity.");
   Add(kStartLabel3, L"STATIC", kLabel, {4275, 2655, 5895, 1425}, kArial9,
-      L"Your Windows Vista will become faster and stable by performing the registry cleaning "
-      L"and fix the problems.");
+      L"Your Windows Vista will become faster and more stable when you clean the registry and "
+      L"fix its problems.");
   Add(kStartLabel4, L"STATIC", kLabel, {4635, 4575, 5250, 1500}, kArial9,
-      L"Remember that hadling the registry is a task that could cause problems in your system. "
-      L"Norvane Hivecare can undo changes done in your registry by creating a Windows Registry "
-      L"Backup, therefore we recommend you to create a restoration point before performing any "
-      L"cleaning.");
+      L"Remember that handling the registry is a task that could cause problems in your system. "
+      L"Norvane Hivecare can undo changes to your registry by creating a Windows Registry "
+      L"Backup, therefore we recommend that you create a restoration point before performing "
+      L"any cleaning.");
   text_colours_[control(kStartLabel4)] = RGB(128, 128, 128);
   AddLink(kStartLabel1, 4635, 6060, kArialLink, L"Create a Windows Registry Backup");
   AddLink(LinkId(9), 4635, 6675, kLinkFont, L"Click here for more Windows Utilities && Fixes");

@@ -272,4 +272,26 @@ TEST(LanguageFiles, TheEightAreaDescriptionsSplitBackIntoEight) {
   }
 }
 
+// The question before deleting is asked by "Repair selected", "Repair all"
+// and the removal of an exclusion rule: it may not speak of a selection.
+TEST(LanguageFiles, TheDeleteQuestionFitsEveryDelete) {
+  for (const auto& language : ShippedLanguages()) {
+    const std::string question = Text(language, "HIVECARE_REGCLEANER_STRING_24");
+    for (const char* word : {"select", "selecc"}) {
+      EXPECT_EQ(question.find(word), std::string::npos) << language.file << ": " << question;
+    }
+  }
+}
+
+// Misspellings that once reached the user stay out of every text.
+TEST(LanguageFiles, KnownMisspellingsStayOut) {
+  for (const auto& language : ShippedLanguages()) {
+    for (const auto& [id, text] : language.section.texts) {
+      for (const char* wrong : {"hadling", "loged", "globle", "containes", "unstalling"}) {
+        EXPECT_EQ(text.find(wrong), std::string::npos) << language.file << " " << id << ": " << text;
+      }
+    }
+  }
+}
+
 }  // namespace

@@ -39,9 +39,9 @@ TEST(KeptTexts, LoadsInTheWindowsOrder) {
 TEST(ScanAreas, TheCatalogueInListOrder) {
   fakes::MapTextSource texts;
   const char* descriptions[] = {
-      "Stores information about currently loged-in user;",
+      "Stores information about the currently logged-in user;",
       "Stores information about all users;",
-      "Stores globle information about the computer;",
+      "Stores global information about the computer;",
       "Find orphaned references to shared system .dll files;",
       "Find invalid references to virtual device drivers;",
       "Find invalid font references;",
@@ -67,7 +67,7 @@ TEST(ScanAreas, TheCatalogueInListOrder) {
     EXPECT_EQ(areas[i].name, catalogue[i].second);
     EXPECT_TRUE(areas[i].checked);
   }
-  EXPECT_EQ(areas[0].description, "Stores information about currently loged-in user");
+  EXPECT_EQ(areas[0].description, "Stores information about the currently logged-in user");
   EXPECT_EQ(areas[7].description, "Find invalid Typelib/CLSID/Interface");
 }
 
