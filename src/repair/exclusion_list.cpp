@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "common/strings.h"
+#include "repair/exclude_text_check.h"
 #include "repair/exclusion_file.h"
 #include "repair/repair.h"
 #include "scan/scan_window.h"
@@ -15,21 +16,33 @@ ExclusionEditor::ExclusionEditor(platform::FileSystem& files, common::TextSource
     : files_(files), texts_(texts), window_(window), kept_(kept), file_path_(std::move(file_path)) {}
 
 void ExclusionEditor::LoadExclude() {
+  const int load = ++loads_;
   // Without a file the rules stay as they are: a change that could not be
   // saved then lasts until the program ends.
   if (files_.FileExists(file_path_)) {
-    std::vector<scan::ExcludeRule>& rules = window_.ExcludeRulesModel();
-    rules.clear();
+    // The rules are read aside: handlers run in the yields, and until the
+    // new rules are shown they must find the rules the list shows.
+    std::vector<scan::ExcludeRule> read;
     // A file that cannot be read leaves no rules; the program goes on.
     std::string text;
     if (files_.ReadTextFile(file_path_, &text)) {
       for (const std::string& line : ExcludeFileLines(text)) {
-        if (!line.empty()) rules.push_back(ParseExcludeLine(line));
+        if (!line.empty()) read.push_back(ParseExcludeLine(line));
         window_.Yield();
       }
     }
+    // A load started inside a yield read the file later: its rules stand.
+    if (load != loads_) return;
+    window_.ExcludeRulesModel() = std::move(read);
   }
   window_.ShowExcludeRules();
+}
+
+std::optional<int> ExclusionEditor::SelectedRule() {
+  const std::optional<int> selected = window_.SelectedExcludeRule();
+  const int count = static_cast<int>(window_.ExcludeRulesModel().size());
+  if (!selected || *selected < 0 || *selected >= count) return std::nullopt;
+  return selected;
 }
 
 bool ExclusionEditor::SaveExclude() {
@@ -60,11 +73,18 @@ void ExclusionEditor::OnAddToExcludeList() {
     return;
   }
   const std::optional<int> selected = window_.SelectedProblemRow();
-  if (!selected) return;
+  if (!selected || *selected < 0 || *selected >= window_.ProblemRowCount()) return;
   // Rules are matched against locations below their root, so the rule
-  // leaves the root name out.
-  window_.ExcludeRulesModel().push_back(
-      {SplitSubKey(window_.ProblemRow(*selected).location), MustBeginText(true), true});
+  // leaves the root name out. A row at the top of a hive ("HKEY_USERS\")
+  // would give an empty must-begin rule, which covers every location.
+  const std::string text = SplitSubKey(window_.ProblemRow(*selected).location);
+  if (CheckExcludeText(text) != ExcludeTextProblem::kNone) {
+    window_.ShowMessage(texts_.GetText(ExcludeTextMessageId(CheckExcludeText(text))),
+                        texts_.GetText("HIVECARE_EXCLUDE_STRING_5"),
+                        scan::kMbOk | scan::kMbIconInformation);
+    return;
+  }
+  window_.ExcludeRulesModel().push_back({text, MustBeginText(true), true});
   SaveExclude();
   window_.ShowExcludeRules();
   window_.RemoveProblemRow(*selected);
@@ -79,7 +99,7 @@ void ExclusionEditor::AddRule() {
 }
 
 void ExclusionEditor::EditRule() {
-  const std::optional<int> selected = window_.SelectedExcludeRule();
+  const std::optional<int> selected = SelectedRule();
   if (!selected) return;
   const scan::ExcludeRule rule = window_.ExcludeRulesModel().at(*selected);
   // The column was written in the language of its day; only the current
@@ -91,6 +111,8 @@ void ExclusionEditor::EditRule() {
                           scan::kMbYesNo) != scan::kIdYes) {
     return;
   }
+  // The dialog and the question are modal: the rules may have changed.
+  if (SelectedRule() != selected) return;
   scan::ExcludeRule& edited = window_.ExcludeRulesModel().at(*selected);
   edited.text = common::Trim(result.text);
   edited.must_begin = MustBeginText(result.must_begin);
@@ -98,12 +120,13 @@ void ExclusionEditor::EditRule() {
 }
 
 void ExclusionEditor::RemoveRule() {
-  const std::optional<int> selected = window_.SelectedExcludeRule();
+  const std::optional<int> selected = SelectedRule();
   if (!selected) return;
   if (window_.ShowMessage(kept_.delete_question, texts_.GetText("HIVECARE_REGCLEANER_STRING_166"),
                           scan::kMbYesNo) != scan::kIdYes) {
     return;
   }
+  if (SelectedRule() != selected) return;
   std::vector<scan::ExcludeRule>& rules = window_.ExcludeRulesModel();
   rules.erase(rules.begin() + *selected);
   SaveExclude();

@@ -2,6 +2,7 @@
 // and "Add to exclude list" below the problem list.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "common/text_source.h"
@@ -33,6 +34,8 @@ class ExclusionEditor {
   void AddRule();
   void EditRule();
   void RemoveRule();
+  // The rule selected in the list, when it is one of the rules.
+  std::optional<int> SelectedRule();
   // The must-begin column for the dialog's option, in the current language.
   std::string MustBeginText(bool must_begin);
   // Save, load back, and show the row at `index` when there is one.
@@ -43,6 +46,7 @@ class ExclusionEditor {
   RepairWindow& window_;
   const scan::KeptTexts& kept_;
   std::string file_path_;
+  int loads_ = 0;  // LoadExclude calls begun, to tell a nested one
 };
 
 }  // namespace repair

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <string>
 #include <vector>
 
@@ -266,6 +268,74 @@ TEST_F(ExclusionEditorTest, AddToExcludeListNeedsAYesAndASelection) {
   EXPECT_TRUE(window.rules.empty());
   EXPECT_EQ(window.problems.size(), 1u);
   EXPECT_FALSE(files.FileExists(kFile));
+}
+
+// A row at the top of a hive has no path below its root: its rule would be
+// empty and cover every location, so it is refused as a blank text is.
+TEST_F(ExclusionEditorTest, ARowAtTheTopOfAHiveBecomesNoRule) {
+  window.problems = {{{"HKEY_USERS\\", "Tool", "C:\\gone.exe", "", "1", ""}, true}};
+  window.selected_problem = 0;
+  editor.OnAddToExcludeList();
+
+  ASSERT_EQ(window.messages.size(), 2u);
+  EXPECT_EQ(window.messages[1],
+            (fakes::ShownMessage{"HIVECARE_EXCLUDE_STRING_4", "HIVECARE_EXCLUDE_STRING_5",
+                                 scan::kMbOk | scan::kMbIconInformation}));
+  EXPECT_TRUE(window.rules.empty());
+  EXPECT_EQ(window.problems.size(), 1u);
+  EXPECT_FALSE(files.FileExists(kFile));
+}
+
+// Handlers the user's clicks run inside the yields of a load find the rules
+// the list still shows; the file keeps every rule.
+TEST_F(ExclusionEditorTest, HandlersInsideALoadFindTheShownRules) {
+  const std::string whole = std::string("a;;") + kNo + ";;True\r\nb;;" + kNo + ";;True\r\nc;;" +
+                            kNo + ";;True\r\n";
+  const std::vector<ExcludeRule> shown = {{"a", kNo, true}, {"b", kNo, true}, {"c", kNo, true}};
+  struct Case {
+    const char* name;
+    std::function<void()> click;
+    std::vector<ExcludeRule> rules;
+  };
+  const Case cases[] = {
+      {"check box", [&] { editor.OnRuleChecked(); }, shown},
+      {"edit the last rule",
+       [&] {
+         window.selected_rule = 2;
+         window.dialog_answers = {{true, "c2", false}};
+         editor.OnExcludeButton(1);
+       },
+       {{"a", kNo, true}, {"b", kNo, true}, {"c2", kNo, true}}},
+      {"remove the last rule",
+       [&] {
+         window.selected_rule = 2;
+         editor.OnExcludeButton(2);
+       },
+       {{"a", kNo, true}, {"b", kNo, true}}},
+      {"a row the list shows no more", [&] {
+         window.selected_rule = 7;
+         editor.OnExcludeButton(1);
+         editor.OnExcludeButton(2);
+       },
+       shown},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    files.AddFile(kFile, whole);
+    window = {};
+    editor.LoadExclude();
+    ASSERT_EQ(window.rules, shown);
+    window.yields = 0;
+    window.on_yield = [&] {
+      if (window.yields == 1) c.click();
+    };
+    editor.LoadExclude();
+    window.on_yield = nullptr;
+
+    EXPECT_EQ(window.rules, c.rules);
+    editor.LoadExclude();
+    EXPECT_EQ(window.rules, c.rules) << "the file holds what the list shows";
+  }
 }
 
 }  // namespace

@@ -62,6 +62,7 @@ class ScriptedRepairWindow : public repair::RepairWindow {
   int yields = 0;
   backup::Moment now{{12, 12, 2026}, 14, 3, 27};
   std::function<void()> on_remove;  // runs after a row left the list
+  std::function<void()> on_yield;   // a handler the user's click runs in a yield
 
   int ProblemRowCount() override { return static_cast<int>(problems.size()); }
   scan::ProblemEntry ProblemRow(int index) override { return problems.at(index).entry; }
@@ -88,7 +89,10 @@ class ScriptedRepairWindow : public repair::RepairWindow {
     return result;
   }
 
-  void Yield() override { ++yields; }
+  void Yield() override {
+    ++yields;
+    if (on_yield) on_yield();
+  }
   backup::Moment Now() override { return now; }
   int ShowMessage(const std::string& text, const std::string& title, unsigned style) override {
     messages.push_back({text, title, style});
