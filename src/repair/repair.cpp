@@ -75,6 +75,7 @@ RepairOutcome Repairer::Remove(bool selected_only) {
   }
   // Everything chosen is saved and on disk before the first delete; no
   // handler runs in between, so the rows are the ones the user confirmed.
+  if (window_.RepairStopped()) return RepairOutcome::kStopped;
   UndoJournal journal(registry_, files_);
   for (int position = 0; position < window_.ProblemRowCount(); ++position) {
     if (!RowChosen(position, selected_only)) continue;
@@ -92,16 +93,19 @@ RepairOutcome Repairer::Remove(bool selected_only) {
   // and rows are addressed by their current position. A row whose value
   // could not be deleted stays, so the list shows what was not repaired.
   int position = 0;
-  while (position < window_.ProblemRowCount()) {
+  bool stopped = false;
+  while (!stopped && position < window_.ProblemRowCount()) {
     if (RowChosen(position, selected_only) && RepairRow(position, journal)) {
       window_.RemoveProblemRow(position);
     } else {
       ++position;
     }
     window_.Yield();
+    stopped = window_.RepairStopped();
   }
+  // Also when stopped: the file keeps exactly what was deleted so far.
   undo_file_ = journal.Finish();
-  return RepairOutcome::kDone;
+  return stopped ? RepairOutcome::kStopped : RepairOutcome::kDone;
 }
 
 std::string RepairDoneText(const std::string& text, const std::string& undo_file) {

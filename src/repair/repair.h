@@ -32,6 +32,7 @@ enum class RepairOutcome {
   kDone,        // asked, and deleted what could be deleted (perhaps nothing)
   kNotAsked,    // the list was empty
   kUndoFailed,  // the undo file could not be written: nothing was deleted
+  kStopped,     // the window is closing: ended after the current row
 };
 
 // The handlers of "Repair selected" and "Repair all".

@@ -40,6 +40,9 @@ class RepairWindow {
   virtual ExcludeDialogResult ShowExcludeDialog(const ExcludeDialogResult& initial) = 0;
 
   virtual void Yield() = 0;
+  // True once the user asked to close the window while a repair runs: the
+  // repair ends after its current row and tells nothing more.
+  virtual bool RepairStopped() = 0;
   // Local time now; names the undo file of a repair.
   virtual backup::Moment Now() = 0;
   virtual int ShowMessage(const std::string& text, const std::string& title, unsigned style) = 0;

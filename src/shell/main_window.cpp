@@ -159,10 +159,10 @@ void MainWindow::OnCommand(int id, int code) {
       PressScan();
       break;
     case kCmdRemoveSel:
-      repairer_.OnRemoveSelected();
+      RunRepair(false);
       break;
     case kCmdRemoveAll:
-      repairer_.OnRemoveAll();
+      RunRepair(true);
       break;
     case kCmdAddtoExcludeList:
       exclusions_.OnAddToExcludeList();
@@ -196,19 +196,60 @@ void MainWindow::OnNotify(const NMHDR& header) {
 }
 
 // Form_Unload: the area choices are stored once more, then the program ends.
+// During a repair the close waits until the repair has ended its current row.
 void MainWindow::OnClose() {
+  if (repair_running_) {
+    close_after_repair_ = true;
+    return;
+  }
   scan::SaveFileTypes(registry_, ScanAreas());
   DestroyWindow(hwnd());
 }
 
 // cmdScan_Click, also run by the scan-now link.
 void MainWindow::PressScan() {
+  if (repair_running_) return;  // a scan would refill the list being repaired
   pump_.Defer();
   engine_.OnScanPressed();
 }
 
+void MainWindow::RunRepair(bool all) {
+  if (repair_running_) return;
+  // Each control as it was before, to be restored after.
+  std::vector<std::pair<HWND, bool>> disabled;
+  std::vector<HWND> controls = {control(kCmdScan)};
+  for (int index = 0; index < kLinkCount; ++index) controls.push_back(control(LinkId(index)));
+  for (HWND control : controls) {
+    if (!control) continue;
+    disabled.emplace_back(control, IsWindowEnabled(control) != FALSE);
+    EnableControl(control, false);
+  }
+  repair_running_ = true;
+  if (all) {
+    repairer_.OnRemoveAll();
+  } else {
+    repairer_.OnRemoveSelected();
+  }
+  repair_running_ = false;
+  for (const auto& [control, enabled] : disabled) EnableControl(control, enabled);
+  if (close_after_repair_) {
+    close_after_repair_ = false;
+    OnClose();
+  }
+}
+
+// A link is drawn by its owner: it changes its look along with its state.
+void MainWindow::EnableControl(HWND control, bool enabled) {
+  if (IsLink(control)) {
+    link_art_.Enable(control, enabled);
+  } else {
+    EnableWindow(control, enabled);
+  }
+}
+
 // lblLinks_Click.
 void MainWindow::OnLinkClicked(int index) {
+  if (repair_running_) return;  // disabled while a repair runs
   switch (index) {
     case 0:
       PressScan();
@@ -223,10 +264,10 @@ void MainWindow::OnLinkClicked(int index) {
       exclusions_.OnAddToExcludeList();
       break;
     case 5:
-      repairer_.OnRemoveAll();
+      RunRepair(true);
       break;
     case 6:
-      repairer_.OnRemoveSelected();
+      RunRepair(false);
       break;
     case 7:
       ShowPage(kPicTab0, false);

@@ -129,6 +129,7 @@ class MainWindow : public BaseWindow<MainWindow>,
       const repair::ExcludeDialogResult& initial) override;
   void HideMainWindow() override;
   backup::Moment Now() override;
+  bool RepairStopped() override { return close_after_repair_; }
   void ShowStartPage() override;
 
  private:
@@ -164,6 +165,10 @@ class MainWindow : public BaseWindow<MainWindow>,
   int ProblemRowPlace(const scan::ProblemEntry& entry);
   void OnClose();
   void PressScan();
+  // Runs "Repair all" (`all`) or "Repair selected" with the scan button and
+  // the links disabled; then closes the window when that was asked meanwhile.
+  void RunRepair(bool all);
+  void EnableControl(HWND control, bool enabled);
   void OnLinkClicked(int index);
   void ShowPage(int id, bool shown);
   LRESULT OnCtlColor(HDC dc, HWND control);
@@ -197,6 +202,10 @@ class MainWindow : public BaseWindow<MainWindow>,
   std::vector<scan::ScanArea> areas_;
   std::vector<scan::ExcludeRule> rules_;
   bool busy_ = false;
+  // A repair runs in a click handler and yields after every row: meanwhile
+  // the scan button and the links are disabled, and a close waits for it.
+  bool repair_running_ = false;
+  bool close_after_repair_ = false;
   // Set while the window itself fills a list with check boxes: the list
   // reports those checks as changes, but they are no choice of the user.
   bool filling_ = false;

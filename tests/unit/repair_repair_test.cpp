@@ -307,4 +307,24 @@ TEST(RepairDoneText, NamesTheUndoFileOrLeavesItsParagraphOut) {
   EXPECT_EQ(repair::RepairDoneText("Finished.", "C:\\u.reg"), "Finished.");
 }
 
+// A close during a repair: the repair ends after its current row, tells
+// nothing more, and the undo file keeps exactly what was deleted.
+TEST_F(RepairTest, AStopEndsTheRepairAfterItsCurrentRow) {
+  for (bool all : {false, true}) {
+    SCOPED_TRACE(all);
+    SetUp();
+    files = {};
+    window = {};
+    window.problems = {Row("A", "one", true), Row("A", "two", true), Row("B", "x", true)};
+    window.on_remove = [&] { window.repair_stopped = true; };
+    if (all) repairer.OnRemoveAll(); else repairer.OnRemoveSelected();
+
+    EXPECT_EQ(fakes::DumpTree(registry, kCurrentUser, kBase), Without({"A::one"}));
+    EXPECT_EQ(window.problems.size(), 2u);
+    ASSERT_EQ(window.messages.size(), 1u) << "the question, nothing after it";
+    EXPECT_EQ(std::count(window.log.begin(), window.log.end(), "HideMainWindow"), 0);
+    EXPECT_EQ(UndoFiles(), (std::vector<std::vector<repair::SavedValue>>{{Saved("A", "one")}}));
+  }
+}
+
 }  // namespace

@@ -377,4 +377,70 @@ TEST_F(TidemarkRepairTest, NothingIsDeletedWhenTheUndoFileCannotBeWritten) {
   DeleteFileW(blocker.c_str());
 }
 
+// Twenty broken values under the test key, scanned, every row selected.
+std::vector<tidemark_test::Seed> TwentyBroken() {
+  std::vector<tidemark_test::Seed> seeds;
+  for (int i = 0; i < 20; ++i) {
+    const std::wstring n = std::to_wstring(i);
+    seeds.push_back({L"", L"v" + n, REG_SZ, L"C:\\missing\\repair\\many" + n + L".exe"});
+  }
+  return seeds;
+}
+
+// Clicks that arrive while a repair runs (they are handled in its yields):
+// the scan button and the links do nothing, so no scan refills the list
+// being repaired and no second repair starts; afterwards they work again.
+TEST_F(TidemarkRepairTest, ScanAndLinksWaitForTheRepair) {
+  tidemark_test::SeedValues(kTestKey, TwentyBroken());
+  const std::vector<Row> found = ScanTestKey();
+  ASSERT_EQ(found.size(), 20u);
+  Select({0, 1, 2, 3, 4});
+  const Snapshot before = TakeSnapshot();
+
+  PostMessageW(control(shell::kCmdScan), BM_CLICK, 0, 0);
+  PostMessageW(window_->hwnd(), WM_COMMAND, MAKEWPARAM(shell::LinkId(5), STN_CLICKED),
+               reinterpret_cast<LPARAM>(link(5)));
+  SendMessageW(link(6), WM_LBUTTONDOWN, MK_LBUTTON, 0);
+
+  MSG pending;
+  EXPECT_FALSE(PeekMessageW(&pending, nullptr, 0, 0, PM_NOREMOVE) &&
+               (pending.message == BM_CLICK || pending.message == WM_COMMAND))
+      << "the clicks came in during the repair";
+  ExpectAskedThenTold("HIVECARE_REGCLEANER_STRING_84");
+  EXPECT_EQ(Differences(before, TakeSnapshot()).size(), 5u) << "only the five chosen values";
+  EXPECT_EQ(Rows(control(shell::kLvInvalidLoc)).size(), 15u);
+  EXPECT_TRUE(IsWindowEnabled(control(shell::kCmdScan)));
+  for (int index : {1, 3, 4, 5, 6}) EXPECT_TRUE(IsWindowEnabled(link(index))) << index;
+}
+
+// The close box during a repair: the repair ends after its current row,
+// nothing more is shown (no message, no start page), the program ends, and
+// the undo file holds what was deleted.
+TEST_F(TidemarkRepairTest, ClosingTheWindowEndsTheRepair) {
+  RemoveUndoFiles();
+  tidemark_test::SeedValues(kTestKey, TwentyBroken());
+  ASSERT_EQ(ScanTestKey().size(), 20u);
+  const Snapshot before = TakeSnapshot();
+
+  PostMessageW(window_->hwnd(), WM_CLOSE, 0, 0);
+  SendMessageW(control(shell::kCmdRemoveAll), BM_CLICK, 0, 0);
+
+  EXPECT_EQ(window_->hwnd(), nullptr);
+  ASSERT_EQ(boxes_.shown.size(), 1u) << "the question, nothing after it";
+  EXPECT_TRUE(window_->start_page() == nullptr || !IsWindowVisible(window_->start_page()->hwnd()));
+  MSG msg{};
+  EXPECT_TRUE(PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+  const std::size_t deleted = Differences(before, TakeSnapshot()).size();
+  EXPECT_GE(deleted, 1u);
+  EXPECT_LT(deleted, 20u) << "the repair ended early";
+
+  const std::wstring folder = platform::Utf8ToWide(platform::ProgramFolder()) + L"\\Backups";
+  WIN32_FIND_DATAW file;
+  HANDLE search = FindFirstFileW((folder + L"\\Repair undo *.reg").c_str(), &file);
+  ASSERT_NE(search, INVALID_HANDLE_VALUE) << "the undo file of what was deleted";
+  FindClose(search);
+  ImportWithRegedit(platform::WideToUtf8(folder + L"\\" + file.cFileName));
+  EXPECT_TRUE(Differences(before, TakeSnapshot()).empty());
+}
+
 }  // namespace

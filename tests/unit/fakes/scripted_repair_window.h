@@ -63,6 +63,7 @@ class ScriptedRepairWindow : public repair::RepairWindow {
   backup::Moment now{{12, 12, 2026}, 14, 3, 27};
   std::function<void()> on_remove;  // runs after a row left the list
   std::function<void()> on_yield;   // a handler the user's click runs in a yield
+  bool repair_stopped = false;
 
   int ProblemRowCount() override { return static_cast<int>(problems.size()); }
   scan::ProblemEntry ProblemRow(int index) override { return problems.at(index).entry; }
@@ -94,6 +95,7 @@ class ScriptedRepairWindow : public repair::RepairWindow {
     if (on_yield) on_yield();
   }
   backup::Moment Now() override { return now; }
+  bool RepairStopped() override { return repair_stopped; }
   int ShowMessage(const std::string& text, const std::string& title, unsigned style) override {
     messages.push_back({text, title, style});
     log.push_back("ShowMessage " + text);
