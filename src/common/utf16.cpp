@@ -2,11 +2,9 @@
 
 namespace common {
 
-namespace {
+namespace utf_detail {
 
-// Decodes the sequence starting at `*at` and moves past it; nothing when the
-// bytes there are not UTF-8.
-std::optional<char32_t> NextCodePoint(std::string_view text, std::size_t* at) {
+std::optional<char32_t> NextCodePoint(std::string_view text, std::size_t* at, bool surrogates) {
   const auto lead = static_cast<unsigned char>(text[*at]);
   std::size_t length = 0;
   char32_t point = 0;
@@ -29,14 +27,15 @@ std::optional<char32_t> NextCodePoint(std::string_view text, std::size_t* at) {
     if ((next & 0xC0) != 0x80) return std::nullopt;
     point = (point << 6) | (next & 0x3F);
   }
-  if (point < smallest || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF)) {
+  if (point < smallest || point > 0x10FFFF ||
+      (!surrogates && point >= 0xD800 && point <= 0xDFFF)) {
     return std::nullopt;
   }
   *at += length;
   return point;
 }
 
-void AppendUtf8(char32_t point, std::string* out) {
+void AppendCodePoint(char32_t point, std::string* out) {
   if (point < 0x80) {
     out->push_back(static_cast<char>(point));
   } else if (point < 0x800) {
@@ -54,13 +53,16 @@ void AppendUtf8(char32_t point, std::string* out) {
   }
 }
 
-}  // namespace
+}  // namespace utf_detail
+
+using utf_detail::AppendCodePoint;
+using utf_detail::NextCodePoint;
 
 std::optional<std::u16string> Utf8ToUtf16(std::string_view text) {
   std::u16string units;
   units.reserve(text.size());
   for (std::size_t at = 0; at < text.size();) {
-    const std::optional<char32_t> point = NextCodePoint(text, &at);
+    const std::optional<char32_t> point = NextCodePoint(text, &at, false);
     if (!point) return std::nullopt;
     if (*point < 0x10000) {
       units.push_back(static_cast<char16_t>(*point));
@@ -80,13 +82,27 @@ std::optional<std::string> Utf16ToUtf8(std::u16string_view text) {
     const char16_t unit = text[at];
     if (IsLowSurrogate(unit)) return std::nullopt;
     if (!IsHighSurrogate(unit)) {
-      AppendUtf8(unit, &out);
+      AppendCodePoint(unit, &out);
       continue;
     }
     if (at + 1 == text.size() || !IsLowSurrogate(text[at + 1])) return std::nullopt;
-    AppendUtf8(0x10000 + ((unit - 0xD800) << 10) + (text[++at] - 0xDC00), &out);
+    AppendCodePoint(0x10000 + ((unit - 0xD800) << 10) + (text[++at] - 0xDC00), &out);
   }
   return out;
+}
+
+std::string Utf16ToWtf8(std::u16string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  AppendWtf8(text, &out);
+  return out;
+}
+
+std::optional<std::u16string> Wtf8ToUtf16(std::string_view text) {
+  std::u16string units;
+  units.reserve(text.size());
+  if (!AppendFromWtf8(text, &units)) return std::nullopt;
+  return units;
 }
 
 std::string Utf16LeBytes(std::u16string_view units) {

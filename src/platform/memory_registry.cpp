@@ -231,7 +231,7 @@ long MemoryRegistry::QueryRawValue(KeyHandle key, const std::string& name, std::
   const long status = QueryValue(key, name, type, bytes);
   // String data is kept as UTF-8; the registry holds it as UTF-16 LE.
   if (status == kOk && IsStringType(*type)) {
-    *bytes = common::Utf16LeBytes(common::Utf8ToUtf16(*bytes).value_or(std::u16string()));
+    *bytes = common::Utf16LeBytes(common::Wtf8ToUtf16(*bytes).value_or(std::u16string()));
   }
   return status;
 }

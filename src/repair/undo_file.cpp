@@ -33,7 +33,7 @@ bool IsImportableRoot(std::uint32_t root) {
 // The file has no way to write NUL (it ends a string), CR or LF (they end a line).
 bool IsCarriedText(std::string_view text) {
   return text.find_first_of(std::string_view("\0\r\n", 3)) == std::string_view::npos &&
-         common::Utf8ToUtf16(text).has_value();
+         common::Wtf8ToUtf16(text).has_value();
 }
 
 bool HasNoEmptyStep(std::string_view key_path) {
@@ -48,9 +48,9 @@ bool ImportKeepsData(const SavedValue& value) {
   return size % 2 == 0 && value.data[size - 1] == '\0' && value.data[size - 2] == '\0';
 }
 
-// Text CanSaveInRegFile has found to be UTF-8.
+// Text CanSaveInRegFile has found to be WTF-8.
 std::u16string Utf16(std::string_view text) {
-  return common::Utf8ToUtf16(text).value_or(std::u16string());
+  return common::Wtf8ToUtf16(text).value_or(std::u16string());
 }
 
 std::u16string LowerHex(std::uint32_t number, int digits) {

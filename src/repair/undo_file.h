@@ -25,7 +25,7 @@ struct SavedValue {
 // not delete a value it could not save. Not saved are:
 // - values below HKEY_PERFORMANCE_DATA or a handle that is no root: regedit
 //   names no such key;
-// - a key path or name that is not UTF-8 or holds NUL, CR or LF (the file
+// - a key path or name that is not WTF-8 or holds NUL, CR or LF (the file
 //   has no way to write them), and a key path with an empty step;
 // - REG_SZ, REG_EXPAND_SZ and REG_MULTI_SZ data that is not empty and does
 //   not end in a whole NUL unit: regedit gives such data a terminator on

@@ -50,4 +50,27 @@ TEST(Utf16, LittleEndianBytes) {
   EXPECT_EQ(common::Utf16FromLeBytes(""), u"");
 }
 
+// WTF-8 carries every UTF-16 text, unpaired surrogates too, and gives it
+// back unchanged; for all other text it is UTF-8.
+TEST(Wtf8, EveryUtf16TextComesBackUnchanged) {
+  const struct {
+    std::u16string utf16;
+    std::string wtf8;
+  } cases[] = {
+      {u"A\xD800"s, "A\xed\xa0\x80"s},
+      {u"\xDC00" u"b"s, "\xed\xb0\x80" "b"s},
+      {u"\xDC00\xD800"s, "\xed\xb0\x80\xed\xa0\x80"s},  // the wrong order: two of them
+      {u"A\xFFFD"s, "A\xef\xbf\xbd"s},                       // not the same as the first
+      {u"\xD83D\xDE00"s, "\xf0\x9f\x98\x80"s},               // a pair is one code point
+      {u"Значение\0x"s, "Значение\0x"s},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(common::Utf16ToWtf8(c.utf16), c.wtf8);
+    EXPECT_EQ(common::Wtf8ToUtf16(c.wtf8), c.utf16);
+  }
+  for (const std::string& bytes : {"\x80"s, "a\xc3"s, "\xc0\xaf"s, "\xff"s}) {
+    EXPECT_FALSE(common::Wtf8ToUtf16(bytes).has_value()) << testing::PrintToString(bytes);
+  }
+}
+
 }  // namespace

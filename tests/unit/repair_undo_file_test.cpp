@@ -44,8 +44,7 @@ SavedValue Value(const std::string& name, std::uint32_t type, const std::string&
 
 // The file's lines in UTF-8, without the BOM and the CR LF.
 std::vector<std::string> Lines(const std::string& bytes) {
-  const std::string text =
-      common::Utf16ToUtf8(common::Utf16FromLeBytes(bytes.substr(2))).value_or("(not UTF-16)");
+  const std::string text = common::Utf16ToWtf8(common::Utf16FromLeBytes(bytes.substr(2)));
   std::vector<std::string> lines;
   for (std::size_t start = 0, end; (end = text.find("\r\n", start)) != std::string::npos;
        start = end + 2) {
@@ -141,6 +140,9 @@ TEST(UndoFile, EveryTypeAndNameRoundTrips) {
       {"name in Cyrillic", Value("Значение", kRegSz, Sz("x")), R"("Значение"="x")"},
       {"name that is an at sign", Value("@", kRegSz, Sz("x")), R"("@"="x")"},
       {"name with a tab", Value("a\tb", kRegSz, Sz("x")), "\"a\tb\"=\"x\""},
+      // WTF-8 inside: a name holding an unpaired surrogate keeps it.
+      {"name with an unpaired surrogate", Value("A\xed\xa0\x80", kRegSz, Sz("x")),
+       "\"A\xed\xa0\x80\"=\"x\""},
   };
   std::vector<SavedValue> all;
   for (const auto& c : cases) {

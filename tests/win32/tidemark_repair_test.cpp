@@ -443,4 +443,32 @@ TEST_F(TidemarkRepairTest, ClosingTheWindowEndsTheRepair) {
   EXPECT_TRUE(Differences(before, TakeSnapshot()).empty());
 }
 
+// A name holding an unpaired surrogate is listed as itself, beside the name
+// that holds U+FFFD in its place, and a repair deletes exactly the one
+// chosen; its undo file puts it back.
+TEST_F(TidemarkRepairTest, NamesWithUnpairedSurrogatesSurviveTheRoundTrip) {
+  using namespace std::string_view_literals;
+  const std::wstring lone(L"A\xD800"), replaced(L"A\xFFFD");
+  SetRaw(L"", lone, REG_SZ, Utf16Bytes(L"C:\\missing\\repair\\lone.exe\0"sv));
+  SetRaw(L"", replaced, REG_SZ, Utf16Bytes(L"C:\\missing\\repair\\replaced.exe\0"sv));
+  const std::vector<Row> found = ScanTestKey();
+  ASSERT_EQ(found.size(), 2u);
+  const std::string lone_name = platform::WideToUtf8(lone);
+  EXPECT_NE(lone_name, platform::WideToUtf8(replaced));
+  EXPECT_EQ(platform::Utf8ToWide(lone_name), lone) << "the name converts back unchanged";
+  const int chosen = found[0][1] == lone_name ? 0 : 1;
+  ASSERT_EQ(found[chosen][1], lone_name);
+  const Snapshot before = TakeSnapshot();
+
+  Select({chosen});
+  SendMessageW(link(6), WM_LBUTTONDOWN, MK_LBUTTON, 0);
+  const std::string undo = ExpectAskedThenTold("HIVECARE_REGCLEANER_STRING_84");
+  EXPECT_EQ(Differences(before, TakeSnapshot()), std::set<std::string>{Gone(found[chosen])});
+  EXPECT_EQ(Rows(control(shell::kLvInvalidLoc)), std::vector<Row>{found[1 - chosen]});
+
+  ASSERT_FALSE(undo.empty());
+  ImportWithRegedit(undo);
+  EXPECT_TRUE(Differences(before, TakeSnapshot()).empty()) << "the undo file restores the name";
+}
+
 }  // namespace

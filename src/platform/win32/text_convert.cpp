@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "common/utf16.h"
+
 namespace platform {
 namespace {
 
@@ -32,19 +34,29 @@ void FromWide(UINT code_page, std::wstring_view text, std::string* out) {
 
 }  // namespace
 
-void Utf8ToWide(std::string_view text, std::wstring* out) { ToWide(CP_UTF8, text, out); }
+// The suite's text is WTF-8: a name holding an unpaired surrogate (the
+// registry allows any UTF-16) reaches the registry again unchanged. Bytes
+// that are not WTF-8 cannot come from Windows; they convert as UTF-8 does,
+// with U+FFFD for what is wrong.
+void Utf8ToWide(std::string_view text, std::wstring* out) {
+  out->clear();
+  if (!common::AppendFromWtf8(text, out)) ToWide(CP_UTF8, text, out);
+}
 
-void WideToUtf8(std::wstring_view text, std::string* out) { FromWide(CP_UTF8, text, out); }
+void WideToUtf8(std::wstring_view text, std::string* out) {
+  out->clear();
+  common::AppendWtf8(text, out);
+}
 
 std::wstring Utf8ToWide(std::string_view text) {
   std::wstring wide;
-  ToWide(CP_UTF8, text, &wide);
+  Utf8ToWide(text, &wide);
   return wide;
 }
 
 std::string WideToUtf8(std::wstring_view text) {
   std::string utf8;
-  FromWide(CP_UTF8, text, &utf8);
+  WideToUtf8(text, &utf8);
   return utf8;
 }
 

@@ -1,5 +1,7 @@
-// Text at the boundary to Windows: UTF-8 inside the suite, UTF-16 for the
-// wide API, the ANSI code page for the files whose format is ANSI text.
+// Text at the boundary to Windows: UTF-8 inside the suite (WTF-8 where a
+// name holds an unpaired surrogate, so that it converts back unchanged),
+// UTF-16 for the wide API, the ANSI code page for the files whose format is
+// ANSI text.
 // Embedded NULs are kept: registry data and multi-strings carry them.
 #pragma once
 

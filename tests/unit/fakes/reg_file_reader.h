@@ -94,8 +94,8 @@ class RegFileReader {
 
   bool ReadKeyLine(std::u16string_view line, repair::SavedValue* key) {
     if (line.size() < 2 || line.front() != u'[' || line.back() != u']') return Fail("no [key]");
-    const std::optional<std::string> text = common::Utf16ToUtf8(line.substr(1, line.size() - 2));
-    if (!text) return Fail("key not UTF-16");
+    // Names are WTF-8 inside the suite: any UTF-16 converts.
+    const std::optional<std::string> text = common::Utf16ToWtf8(line.substr(1, line.size() - 2));
     const std::size_t slash = text->find('\\');
     const std::string root = text->substr(0, slash);
     for (std::uint32_t handle = platform::kClassesRoot; handle <= platform::kDynData; ++handle) {
@@ -135,9 +135,7 @@ class RegFileReader {
     } else if (text.empty()) {
       return Fail("the default value written as \"\"");
     }
-    const std::optional<std::string> utf8 = common::Utf16ToUtf8(text);
-    if (!utf8) return Fail("name not UTF-16");
-    *name = *utf8;
+    *name = common::Utf16ToWtf8(text);
     if (!rest->starts_with(u"=")) return Fail("no = after the name");
     rest->remove_prefix(1);
     return true;
