@@ -87,7 +87,7 @@ void ExclusionEditor::OnAddToExcludeList() {
   window_.ExcludeRulesModel().push_back({text, MustBeginText(true), true});
   SaveExclude();
   window_.ShowExcludeRules();
-  window_.RemoveProblemRow(*selected);
+  window_.RemoveProblemRows({*selected});
 }
 
 void ExclusionEditor::AddRule() {

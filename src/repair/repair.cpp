@@ -89,20 +89,20 @@ RepairOutcome Repairer::Remove(bool selected_only) {
                         scan::kMbOk | scan::kMbIconExclamation);
     return RepairOutcome::kUndoFailed;
   }
-  // Handlers run between two rows, so the count is read anew on every step
-  // and rows are addressed by their current position. A row whose value
-  // could not be deleted stays, so the list shows what was not repaired.
-  int position = 0;
+  // The window keeps its rows still while a repair runs (the scan, the
+  // links and sorting wait), so positions hold until the repaired rows
+  // leave in one pass. A row whose value could not be deleted stays, so the
+  // list shows what was not repaired.
+  std::vector<int> repaired;
   bool stopped = false;
-  while (!stopped && position < window_.ProblemRowCount()) {
+  for (int position = 0; !stopped && position < window_.ProblemRowCount(); ++position) {
     if (RowChosen(position, selected_only) && RepairRow(position, journal)) {
-      window_.RemoveProblemRow(position);
-    } else {
-      ++position;
+      repaired.push_back(position);
     }
     window_.Yield();
     stopped = window_.RepairStopped();
   }
+  window_.RemoveProblemRows(repaired);
   // Also when stopped: the file keeps exactly what was deleted so far.
   undo_file_ = journal.Finish();
   return stopped ? RepairOutcome::kStopped : RepairOutcome::kDone;

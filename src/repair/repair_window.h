@@ -27,7 +27,9 @@ class RepairWindow {
   virtual int ProblemRowCount() = 0;
   virtual scan::ProblemEntry ProblemRow(int index) = 0;
   virtual bool ProblemRowSelected(int index) = 0;
-  virtual void RemoveProblemRow(int index) = 0;
+  // Takes the rows at these positions (ascending) out in one pass; the
+  // rows that stay keep their selection.
+  virtual void RemoveProblemRows(const std::vector<int>& positions) = 0;
   virtual std::optional<int> SelectedProblemRow() = 0;  // the focused/first selected row
 
   // The exclusion list (lvExclude), in list order.

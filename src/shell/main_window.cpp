@@ -3,6 +3,7 @@
 #include <commctrl.h>
 #include <windowsx.h>
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/win32/process_starter.h"
@@ -116,10 +117,13 @@ LRESULT MainWindow::HandleMessage(UINT msg, WPARAM wparam, LPARAM lparam) {
       OnCommand(LOWORD(wparam), HIWORD(wparam));
       return 0;
     case WM_NOTIFY:
-      OnNotify(*reinterpret_cast<const NMHDR*>(lparam));
+      OnNotify(*reinterpret_cast<NMHDR*>(lparam));
       return 0;
     case WM_CLOSE:
       OnClose();
+      return 0;
+    case kMsgDrawProblems:
+      DrawProblems();
       return 0;
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN:
@@ -151,7 +155,7 @@ void MainWindow::OnCommand(int id, int code) {
   }
   if (code != BN_CLICKED) return;
   if (id >= kCmdExclude0 && id <= kCmdExclude2) {
-    exclusions_.OnExcludeButton(id - kCmdExclude0);
+    if (!repair_running_) exclusions_.OnExcludeButton(id - kCmdExclude0);
     return;
   }
   switch (id) {
@@ -165,7 +169,7 @@ void MainWindow::OnCommand(int id, int code) {
       RunRepair(true);
       break;
     case kCmdAddtoExcludeList:
-      exclusions_.OnAddToExcludeList();
+      if (!repair_running_) exclusions_.OnAddToExcludeList();
       break;
     case kChkSkipCDLan:
       repair::SaveSkipCdLan(registry_, SkipCdLan());
@@ -176,9 +180,12 @@ void MainWindow::OnCommand(int id, int code) {
 }
 
 // A check box ticked or cleared in lvLocations or lvExclude: stored at once.
-void MainWindow::OnNotify(const NMHDR& header) {
-  if (header.code == LVN_COLUMNCLICK && header.idFrom == kLvInvalidLoc) {
-    OnColumnClick(reinterpret_cast<const NMLISTVIEW&>(header).iSubItem);
+void MainWindow::OnNotify(NMHDR& header) {
+  if (header.idFrom == kLvInvalidLoc) {
+    if (header.code == LVN_GETDISPINFOW) GiveProblemText(reinterpret_cast<NMLVDISPINFOW&>(header));
+    if (header.code == LVN_COLUMNCLICK) {
+      OnColumnClick(reinterpret_cast<const NMLISTVIEW&>(header).iSubItem);
+    }
     return;
   }
   if (header.code != LVN_ITEMCHANGED || filling_) return;
@@ -345,15 +352,81 @@ void MainWindow::SetScanLinkCaption(const std::string& caption) {
   SetCaption(LinkId(0), caption);
 }
 
-void MainWindow::ClearProblems() { ListView_DeleteAllItems(control(kLvInvalidLoc)); }
+// A scan yields after every value. The list learns its new row count when
+// the pump is about to run, and draws itself anew a few times a second.
+void MainWindow::Yield() {
+  if (problem_count_stale_ && pump_.Due()) {
+    ShowProblemCount();
+    if (GetTickCount64() - problems_drawn_at_ >= kProblemDrawInterval) DrawProblems();
+  }
+  pump_.Yield();
+}
+
+void MainWindow::ClearProblems() {
+  problems_.clear();
+  ListView_SetItemState(control(kLvInvalidLoc), -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+  ShowProblemCount();
+  DrawProblems();
+}
 
 void MainWindow::AppendProblem(const scan::ProblemEntry& entry) {
-  AppendRow(control(kLvInvalidLoc), {entry.location, entry.value_name, entry.value_data,
-                                      entry.reason, entry.reg_type, entry.attributes},
-            ProblemRowPlace(entry));
+  problems_.insert(problems_.begin() + ProblemRowPlace(entry), entry);
+  problem_count_stale_ = true;
+  // Outside a scan (the list is disabled while one runs) the row counts at
+  // once and shows when the window next handles its messages.
+  if (IsWindowEnabled(control(kLvInvalidLoc))) {
+    ShowProblemCount();
+    if (!problems_draw_posted_) problems_draw_posted_ = PostMessageW(hwnd(), kMsgDrawProblems, 0, 0);
+  }
+}
+
+// The list control redraws and measures itself whenever its count changes
+// (~20 ms under Wine): with its drawing off, the count costs next to nothing.
+void MainWindow::ShowProblemCount() {
+  HWND list = control(kLvInvalidLoc);
+  if (problems_drawing_) {
+    SendMessageW(list, WM_SETREDRAW, FALSE, 0);
+    problems_drawing_ = false;
+  }
+  ListView_SetItemCountEx(list, static_cast<int>(problems_.size()),
+                          LVSICF_NOSCROLL | LVSICF_NOINVALIDATEALL);
+  problem_count_stale_ = false;
+}
+
+void MainWindow::DrawProblems() {
+  problems_draw_posted_ = false;
+  if (problems_drawing_) return;
+  HWND list = control(kLvInvalidLoc);
+  SendMessageW(list, WM_SETREDRAW, TRUE, 0);
+  // Rows placed by a sort may have moved the ones in view.
+  InvalidateRect(list, nullptr, FALSE);
+  problems_drawing_ = true;
+  problems_drawn_at_ = GetTickCount64();
+}
+
+void MainWindow::GiveProblemText(NMLVDISPINFOW& info) {
+  LVITEMW& item = info.item;
+  if (!(item.mask & LVIF_TEXT) || item.iItem < 0 ||
+      item.iItem >= static_cast<int>(problems_.size()) || item.cchTextMax <= 0) {
+    return;
+  }
+  const scan::ProblemEntry& row = problems_[item.iItem];
+  const std::string* cells[kProblemColumns] = {&row.location, &row.value_name, &row.value_data,
+                                               &row.reason,   &row.reg_type,   &row.attributes};
+  const std::string* cell = item.iSubItem >= 0 && item.iSubItem < kProblemColumns
+                                ? cells[item.iSubItem]
+                                : nullptr;
+  platform::Utf8ToWide(cell ? *cell : std::string(), &problem_text_);
+  // The list's buffer, cut to its size and terminated (the text may hold NULs).
+  const std::size_t length =
+      std::min(problem_text_.find(L'\0'), static_cast<std::size_t>(item.cchTextMax - 1));
+  std::copy_n(problem_text_.c_str(), std::min(length, problem_text_.size()), item.pszText);
+  item.pszText[std::min(length, problem_text_.size())] = L'\0';
 }
 
 void MainWindow::EnableProblemList(bool enabled) {
+  if (problem_count_stale_) ShowProblemCount();
+  DrawProblems();
   EnableWindow(control(kLvInvalidLoc), enabled);
 }
 
@@ -417,19 +490,59 @@ std::vector<scan::ScanArea> MainWindow::ScanAreas() {
 
 // repair::RepairWindow
 
-int MainWindow::ProblemRowCount() { return ListView_GetItemCount(control(kLvInvalidLoc)); }
+int MainWindow::ProblemRowCount() { return static_cast<int>(problems_.size()); }
 
-scan::ProblemEntry MainWindow::ProblemRow(int index) {
-  HWND list = control(kLvInvalidLoc);
-  return {ItemText(list, index, 0), ItemText(list, index, 1), ItemText(list, index, 2),
-          ItemText(list, index, 3), ItemText(list, index, 4), ItemText(list, index, 5)};
-}
+scan::ProblemEntry MainWindow::ProblemRow(int index) { return problems_.at(index); }
 
 bool MainWindow::ProblemRowSelected(int index) {
   return ListView_GetItemState(control(kLvInvalidLoc), index, LVIS_SELECTED) != 0;
 }
 
-void MainWindow::RemoveProblemRow(int index) { ListView_DeleteItem(control(kLvInvalidLoc), index); }
+std::vector<int> MainWindow::SelectedProblemRows() {
+  HWND list = control(kLvInvalidLoc);
+  std::vector<int> rows;
+  // Each answer must lie past the last: the walk ends whatever the control says.
+  const int count = ListView_GetItemCount(list);
+  for (int row = ListView_GetNextItem(list, -1, LVNI_SELECTED);
+       row >= 0 && row < count && (rows.empty() || row > rows.back());
+       row = ListView_GetNextItem(list, row, LVNI_SELECTED)) {
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+void MainWindow::SelectProblemRows(const std::vector<int>& positions, int focused) {
+  HWND list = control(kLvInvalidLoc);
+  ListView_SetItemState(list, -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+  for (int row : positions) ListView_SetItemState(list, row, LVIS_SELECTED, LVIS_SELECTED);
+  if (focused >= 0) ListView_SetItemState(list, focused, LVIS_FOCUSED, LVIS_FOCUSED);
+}
+
+void MainWindow::RemoveProblemRows(const std::vector<int>& positions) {
+  if (positions.empty()) return;
+  HWND list = control(kLvInvalidLoc);
+  const int focused = ListView_GetNextItem(list, -1, LVNI_FOCUSED);
+  // Where each row that stays goes; -1 for the rows that leave.
+  std::vector<int> moved(problems_.size(), 0);
+  for (int position : positions) moved.at(position) = -1;
+  int kept = 0;
+  for (std::size_t row = 0; row < problems_.size(); ++row) {
+    if (moved[row] < 0) continue;
+    moved[row] = kept;
+    if (static_cast<int>(row) != kept) problems_[kept] = std::move(problems_[row]);
+    ++kept;
+  }
+  std::vector<int> selected;
+  for (int row : SelectedProblemRows()) {
+    if (row < static_cast<int>(moved.size()) && moved[row] >= 0) selected.push_back(moved[row]);
+  }
+  problems_.resize(kept);
+  ShowProblemCount();
+  DrawProblems();
+  const bool focus_stays = focused >= 0 && focused < static_cast<int>(moved.size()) &&
+                           moved[focused] >= 0;
+  SelectProblemRows(selected, focus_stays ? moved[focused] : -1);
+}
 
 std::optional<int> MainWindow::SelectedProblemRow() {
   HWND list = control(kLvInvalidLoc);

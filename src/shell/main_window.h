@@ -6,6 +6,7 @@
 #pragma once
 
 #include <windows.h>
+#include <commctrl.h>
 #undef Yield  // an empty macro of 16-bit Windows that would swallow RepairWindow::Yield
 
 #include <map>
@@ -97,7 +98,7 @@ class MainWindow : public BaseWindow<MainWindow>,
   std::string ScanCaption() override { return scan_caption_; }
   void SetScanCaption(const std::string& caption) override;
   void SetScanLinkCaption(const std::string& caption) override;
-  void Yield() override { pump_.Yield(); }
+  void Yield() override;
   void ClearProblems() override;
   void AppendProblem(const scan::ProblemEntry& entry) override;
   void EnableProblemList(bool enabled) override;
@@ -119,7 +120,7 @@ class MainWindow : public BaseWindow<MainWindow>,
   int ProblemRowCount() override;
   scan::ProblemEntry ProblemRow(int index) override;
   bool ProblemRowSelected(int index) override;
-  void RemoveProblemRow(int index) override;
+  void RemoveProblemRows(const std::vector<int>& positions) override;
   std::optional<int> SelectedProblemRow() override;
   std::vector<scan::ExcludeRule>& ExcludeRulesModel() override { return rules_; }
   void ShowExcludeRules() override;
@@ -158,7 +159,17 @@ class MainWindow : public BaseWindow<MainWindow>,
   void MakeBackground();
 
   void OnCommand(int id, int code);
-  void OnNotify(const NMHDR& header);
+  void OnNotify(NMHDR& header);
+  // lvInvalidLoc shows the model: its row count follows problems_ (at the
+  // window's yields during a scan, at once otherwise) and its texts are
+  // asked for row by row (LVN_GETDISPINFO).
+  void ShowProblemCount();
+  // Lets the list draw itself again (its drawing is off while rows come in).
+  void DrawProblems();
+  void GiveProblemText(NMLVDISPINFOW& info);
+  // The selected rows and the focused one, by position, and setting them.
+  std::vector<int> SelectedProblemRows();
+  void SelectProblemRows(const std::vector<int>& positions, int focused);
   // main_window_sorting.cpp: lvInvalidLoc_ColumnClick, and where a new
   // problem row goes while the list is sorted.
   void OnColumnClick(int column);
@@ -198,6 +209,15 @@ class MainWindow : public BaseWindow<MainWindow>,
   static constexpr int kProblemColumns = 6;
   std::string sort_tags_[kProblemColumns];
   int sort_column_ = -1;  // none until the first header click
+  // The problem list's model, in the order the list shows it.
+  std::vector<scan::ProblemEntry> problems_;
+  bool problem_count_stale_ = false;  // rows appended since the list last counted
+  bool problems_drawing_ = true;      // the list's drawing is on
+  bool problems_draw_posted_ = false;
+  unsigned long long problems_drawn_at_ = 0;  // GetTickCount64 of the last DrawProblems
+  static constexpr unsigned long long kProblemDrawInterval = 500;  // ms, during a scan
+  static constexpr UINT kMsgDrawProblems = WM_APP + 1;
+  std::wstring problem_text_;         // the text last handed to the list
   std::string scan_caption_;
   std::vector<scan::ScanArea> areas_;
   std::vector<scan::ExcludeRule> rules_;

@@ -71,7 +71,8 @@ void MainWindow::CreateControls() {
                   {9795, 1230, 615, 585}, kArial9);
   plain_backgrounds_[clip] = white_brush_;
 
-  HWND problems = Add(kLvInvalidLoc, WC_LISTVIEWW, kList & ~LVS_SINGLESEL,
+  // A virtual list: the window's model holds the rows (LVN_GETDISPINFO).
+  HWND problems = Add(kLvInvalidLoc, WC_LISTVIEWW, (kList & ~LVS_SINGLESEL) | LVS_OWNERDATA,
                       {330, 2055, 10275, 3885}, kArial9, L"", nullptr, WS_EX_CLIENTEDGE);
   ListView_SetExtendedListViewStyle(problems, LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER);
   const std::pair<int, const wchar_t*> columns[] = {

@@ -3,67 +3,104 @@
 // on it reverses the order and a click on another column starts that one
 // ascending. The sorting stays on: rows a later scan adds take their place
 // in the order.
+//
+// The rows are the window's model: they are sorted there, by keys made once
+// per row, and the list shows the new order with its selection kept.
 #include "shell/main_window.h"
 
 #include <commctrl.h>
 
+#include <algorithm>
+#include <numeric>
+
 #include "platform/win32/text_convert.h"
-#include "shell/controls.h"
 
 namespace shell {
 
 namespace {
 
-struct SortOrder {
-  HWND list;
-  int column;
-  bool descending;
-};
-
-// The list control's own comparison: by the user's locale, ignoring case;
-// negative, zero or positive as `a` goes before, with or after `b`.
+// The user's locale, ignoring case: the comparison the list control's own
+// sorting made. Negative, zero or positive as `a` goes before, with or after `b`.
 int Compare(const std::wstring& a, const std::wstring& b, bool descending) {
-  const int result =
-      CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, a.c_str(), -1, b.c_str(), -1) - CSTR_EQUAL;
+  const int result = CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, a.c_str(),
+                                    static_cast<int>(a.size()), b.c_str(),
+                                    static_cast<int>(b.size())) -
+                     CSTR_EQUAL;
   return descending ? -result : result;
 }
 
-std::wstring CellText(const SortOrder& order, int row) {
-  return platform::Utf8ToWide(ItemText(order.list, row, order.column));
+// The same comparison as bytes: sort keys compare as the texts do.
+std::string SortKey(const std::wstring& text) {
+  const DWORD flags = LCMAP_SORTKEY | NORM_IGNORECASE;
+  const int length = static_cast<int>(text.size());
+  const int bytes = LCMapStringW(LOCALE_USER_DEFAULT, flags, text.c_str(), length, nullptr, 0);
+  std::string key(static_cast<std::size_t>(std::max(bytes, 0)), '\0');
+  if (bytes > 0) {
+    LCMapStringW(LOCALE_USER_DEFAULT, flags, text.c_str(), length,
+                 reinterpret_cast<wchar_t*>(key.data()), bytes);
+  }
+  return key.substr(0, key.find('\0'));  // the key ends at its terminating zero byte
 }
 
-// LVM_SORTITEMSEX hands over the rows' current positions, so the texts are
-// read afresh for each pair.
-int CALLBACK CompareRows(LPARAM first, LPARAM second, LPARAM order_param) {
-  const auto& order = *reinterpret_cast<const SortOrder*>(order_param);
-  return Compare(CellText(order, static_cast<int>(first)), CellText(order, static_cast<int>(second)),
-                 order.descending);
+const std::string& Cell(const scan::ProblemEntry& row, int column) {
+  const std::string* cells[] = {&row.location, &row.value_name, &row.value_data,
+                                &row.reason,   &row.reg_type,   &row.attributes};
+  return *cells[column];
 }
 
 }  // namespace
 
 void MainWindow::OnColumnClick(int column) {
-  if (column < 0 || column >= kProblemColumns) return;
+  if (column < 0 || column >= kProblemColumns || repair_running_) return;
   std::string& tag = sort_tags_[column];
   tag = tag == "A" ? "D" : "A";
   sort_column_ = column;
-  SortOrder order{control(kLvInvalidLoc), column, tag == "D"};
-  ListView_SortItemsEx(order.list, CompareRows, reinterpret_cast<LPARAM>(&order));
+  const bool descending = tag == "D";
+
+  std::vector<std::string> keys(problems_.size());
+  for (std::size_t row = 0; row < problems_.size(); ++row) {
+    keys[row] = SortKey(platform::Utf8ToWide(Cell(problems_[row], column)));
+  }
+  // order[new position] = old position; equal rows keep their order.
+  std::vector<int> order(problems_.size());
+  std::iota(order.begin(), order.end(), 0);
+  std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+    return descending ? keys[b] < keys[a] : keys[a] < keys[b];
+  });
+
+  HWND list = control(kLvInvalidLoc);
+  const int focused = ListView_GetNextItem(list, -1, LVNI_FOCUSED);
+  std::vector<int> place(problems_.size());  // old position -> new position
+  std::vector<scan::ProblemEntry> sorted;
+  sorted.reserve(problems_.size());
+  for (std::size_t now = 0; now < order.size(); ++now) {
+    place[order[now]] = static_cast<int>(now);
+    sorted.push_back(std::move(problems_[order[now]]));
+  }
+  problems_ = std::move(sorted);
+  std::vector<int> selected;
+  for (int row : SelectedProblemRows()) {
+    if (row < static_cast<int>(place.size())) selected.push_back(place[row]);
+  }
+  std::sort(selected.begin(), selected.end());
+  SelectProblemRows(selected, focused >= 0 && focused < static_cast<int>(place.size())
+                                  ? place[focused]
+                                  : -1);
+  if (problem_count_stale_) ShowProblemCount();
+  DrawProblems();
+  InvalidateRect(list, nullptr, FALSE);
 }
 
 // After the rows it equals, as a sorted list control puts a new row.
 int MainWindow::ProblemRowPlace(const scan::ProblemEntry& entry) {
-  HWND list = control(kLvInvalidLoc);
   int low = 0;
-  int high = ListView_GetItemCount(list);
+  int high = static_cast<int>(problems_.size());
   if (sort_column_ < 0) return high;
-  const std::string* cells[kProblemColumns] = {&entry.location, &entry.value_name, &entry.value_data,
-                                               &entry.reason,   &entry.reg_type,   &entry.attributes};
-  const SortOrder order{list, sort_column_, sort_tags_[sort_column_] == "D"};
-  const std::wstring text = platform::Utf8ToWide(*cells[sort_column_]);
+  const bool descending = sort_tags_[sort_column_] == "D";
+  const std::wstring text = platform::Utf8ToWide(Cell(entry, sort_column_));
   while (low < high) {
     const int middle = low + (high - low) / 2;
-    if (Compare(text, CellText(order, middle), order.descending) < 0) {
+    if (Compare(text, platform::Utf8ToWide(Cell(problems_[middle], sort_column_)), descending) < 0) {
       high = middle;
     } else {
       low = middle + 1;

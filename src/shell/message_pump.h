@@ -24,6 +24,8 @@ class MessagePump {
   void Yield();
   // Handles everything queued now.
   void Pump();
+  // True when the next Yield pumps.
+  bool Due() const { return !skip_next_ && Clock::now() >= next_pump_; }
   // Counts now as a pump: the message being handled was just taken from the
   // queue, so what follows at once need not look again. The next Yield does
   // not pump however long it takes to come, so a second press meets a

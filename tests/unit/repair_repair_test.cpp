@@ -230,7 +230,7 @@ TEST_F(RepairTest, SavesTheChosenValuesBeforeTheFirstDelete) {
   window.problems = {Row("A", "one", true), Row("Locked", "z", true), Row("A", "gone", true),
                      Row("B", "y"), Row("A", "", true), Row("A", "one", true)};
   std::vector<std::vector<repair::SavedValue>> at_first_delete;
-  window.on_remove = [&] {
+  window.on_yield = [&] {  // after the first row's delete
     if (at_first_delete.empty()) at_first_delete = UndoFiles();
   };
   repairer.Remove(true);
@@ -270,7 +270,7 @@ TEST_F(RepairTest, ASecondRepairInTheSameSecondGetsAFileOfItsOwn) {
 // A value changed after it was saved is not the value the file holds: it stays.
 TEST_F(RepairTest, AValueChangedAfterItWasSavedStays) {
   window.problems = {Row("A", "one", true), Row("A", "two", true)};
-  window.on_remove = [&] {
+  window.on_yield = [&] {  // after the first row's delete
     registry.SetString(kCurrentUser, std::string(kBase) + "\\A", "two", "C:\\new.exe");
   };
   repairer.Remove(true);
@@ -316,7 +316,7 @@ TEST_F(RepairTest, AStopEndsTheRepairAfterItsCurrentRow) {
     files = {};
     window = {};
     window.problems = {Row("A", "one", true), Row("A", "two", true), Row("B", "x", true)};
-    window.on_remove = [&] { window.repair_stopped = true; };
+    window.on_yield = [&] { window.repair_stopped = true; };  // after the first row
     if (all) repairer.OnRemoveAll(); else repairer.OnRemoveSelected();
 
     EXPECT_EQ(fakes::DumpTree(registry, kCurrentUser, kBase), Without({"A::one"}));

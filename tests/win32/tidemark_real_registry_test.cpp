@@ -52,9 +52,11 @@ class TidemarkRealRegistryTest : public tidemark_test::MainWindowTest {
     PressScan();
     HWND list = control(shell::kLvInvalidLoc);
     all_rows_ = Rows(list);
-    for (int i = static_cast<int>(all_rows_.size()) - 1; i >= 0; --i) {
-      if (!UnderTestKey(all_rows_[i][0])) ListView_DeleteItem(list, i);
+    std::vector<int> others;  // the list is the window's model: rows leave through it
+    for (int i = 0; i < static_cast<int>(all_rows_.size()); ++i) {
+      if (!UnderTestKey(all_rows_[i][0])) others.push_back(i);
     }
+    window_->RemoveProblemRows(others);
     boxes_.shown.clear();
     return Rows(list);
   }

@@ -142,12 +142,14 @@ class TidemarkRepairTest : public tidemark_test::MainWindowTest {
     PressScan();
     HWND list = control(shell::kLvInvalidLoc);
     const std::vector<Row> rows = Rows(list);
-    for (int i = static_cast<int>(rows.size()) - 1; i >= 0; --i) {
+    std::vector<int> others;  // the list is the window's model: rows leave through it
+    for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
       const std::string& location = rows[i][0];
       const bool ours = location == kShownKey ||
                         location.rfind(std::string(kShownKey) + "\\", 0) == 0;
-      if (!ours) ListView_DeleteItem(list, i);
+      if (!ours) others.push_back(i);
     }
+    window_->RemoveProblemRows(others);
     boxes_.shown.clear();
     return Rows(list);
   }

@@ -1,6 +1,8 @@
 // Sorting the problem list by header clicks, on the real window: each
 // column keeps its own direction, a second click reverses it, and the
 // comparison ignores case as the list control's own does.
+#include <algorithm>
+
 #include "tidemark_test_window.h"
 
 namespace tidemark_test {
@@ -14,6 +16,16 @@ void ClickHeader(HWND list, int column) {
   const LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
   SendMessageW(header, WM_LBUTTONDOWN, MK_LBUTTON, at);
   SendMessageW(header, WM_LBUTTONUP, 0, at);
+}
+
+// The header's notice of a click, as the list sends it: also for the two
+// columns the window keeps at zero width, which the mouse cannot reach.
+void NotifyColumnClick(HWND window, HWND list, int column) {
+  NMLISTVIEW click{};
+  click.hdr = {list, static_cast<UINT_PTR>(shell::kLvInvalidLoc), static_cast<UINT>(LVN_COLUMNCLICK)};
+  click.iItem = -1;
+  click.iSubItem = column;
+  SendMessageW(window, WM_NOTIFY, shell::kLvInvalidLoc, reinterpret_cast<LPARAM>(&click));
 }
 
 std::vector<std::string> Column(HWND list, int column) {
@@ -83,6 +95,70 @@ TEST_F(SortingTest, RepairSeesTheSortedRows) {
   ListView_SetItemState(list, 0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
   ASSERT_EQ(window_->SelectedProblemRow(), std::optional<int>(0));
   EXPECT_EQ(window_->ProblemRow(0).location, "HKEY_CURRENT_USER\\a");
+}
+
+// Sorting is by the model, so any starting order comes out right: eight rows
+// whose cells stand in a different scrambled order in every column, each
+// column sorted up and down; the selected row stays selected as it moves.
+TEST_F(SortingTest, AnyOrderSortsByEveryColumnBothWays) {
+  const int scrambled[] = {2, 5, 4, 1, 3, 8, 6, 7};
+  const auto cell = [&](int column, int row) {
+    // Letter case mixed in: the comparison ignores it.
+    const int n = scrambled[(row + 3 * column) % 8];
+    return std::string(n % 2 ? "C" : "c") + std::to_string(n);
+  };
+  for (int row = 0; row < 8; ++row) {
+    window_->AppendProblem({"HKEY_CURRENT_USER\\" + cell(0, row), cell(1, row), cell(2, row),
+                            cell(3, row), cell(4, row), cell(5, row)});
+  }
+  HWND list = control(shell::kLvInvalidLoc);
+  ListView_SetItemState(list, 4, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+  const Row chosen = Rows(list)[4];
+
+  for (int column = 0; column < 6; ++column) {
+    for (bool descending : {false, true}) {
+      NotifyColumnClick(window_->hwnd(), list, column);
+      std::vector<int> numbers;
+      for (const std::string& text : Column(list, column)) numbers.push_back(text.back() - '0');
+      std::vector<int> expected = {1, 2, 3, 4, 5, 6, 7, 8};
+      if (descending) std::reverse(expected.begin(), expected.end());
+      EXPECT_EQ(numbers, expected) << "column " << column << (descending ? " down" : " up");
+      const std::optional<int> selected = window_->SelectedProblemRow();
+      ASSERT_TRUE(selected.has_value());
+      EXPECT_EQ(Rows(list)[*selected], chosen) << "the selection moves with its row";
+    }
+  }
+}
+
+// A few thousand rows: the list shows the model, a sort orders them all, and
+// a repair takes every repaired row out in one pass (these name values that
+// are not in the registry, so each counts as repaired).
+TEST_F(SortingTest, AFewThousandRowsListSortAndLeave) {
+  constexpr int kRows = 3000;
+  for (int i = 0; i < kRows; ++i) {
+    const int n = (i * 7919) % kRows;  // scrambled, every number once
+    window_->AppendProblem({"HKEY_CURRENT_USER\\Software\\SuiteTest\\none\\k" + std::to_string(i),
+                            (n % 3 ? "v" : "V") + std::to_string(100000 + n), "C:\\gone.exe", "r", "1",
+                            ""});
+  }
+  HWND list = control(shell::kLvInvalidLoc);
+  const std::vector<Row> rows = Rows(list);
+  ASSERT_EQ(rows.size(), static_cast<size_t>(kRows));
+  for (int i = 0; i < kRows; i += 97) {
+    const scan::ProblemEntry model = window_->ProblemRow(i);
+    EXPECT_EQ(rows[i], (Row{model.location, model.value_name, model.value_data, model.reason,
+                            model.reg_type, model.attributes}));
+  }
+
+  ClickHeader(list, 1);
+  std::vector<std::string> names = Column(list, 1);
+  for (std::string& name : names) name = name.substr(1);  // the numbers, without the letter
+  EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
+
+  ListView_SetItemState(list, -1, LVIS_SELECTED, LVIS_SELECTED);
+  SendMessageW(control(shell::kCmdRemoveSel), BM_CLICK, 0, 0);
+  EXPECT_EQ(ListView_GetItemCount(list), 0);
+  EXPECT_EQ(window_->ProblemRowCount(), 0);
 }
 
 }  // namespace

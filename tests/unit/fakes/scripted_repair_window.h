@@ -61,17 +61,19 @@ class ScriptedRepairWindow : public repair::RepairWindow {
   std::vector<std::string> log;
   int yields = 0;
   backup::Moment now{{12, 12, 2026}, 14, 3, 27};
-  std::function<void()> on_remove;  // runs after a row left the list
   std::function<void()> on_yield;   // a handler the user's click runs in a yield
   bool repair_stopped = false;
 
   int ProblemRowCount() override { return static_cast<int>(problems.size()); }
   scan::ProblemEntry ProblemRow(int index) override { return problems.at(index).entry; }
   bool ProblemRowSelected(int index) override { return problems.at(index).selected; }
-  void RemoveProblemRow(int index) override {
-    problems.erase(problems.begin() + index);
-    log.push_back("RemoveProblemRow " + std::to_string(index));
-    if (on_remove) on_remove();
+  void RemoveProblemRows(const std::vector<int>& positions) override {
+    std::string line = "RemoveProblemRows";
+    for (auto it = positions.rbegin(); it != positions.rend(); ++it) {
+      problems.erase(problems.begin() + *it);
+    }
+    for (int position : positions) line += " " + std::to_string(position);
+    log.push_back(line);
   }
   std::optional<int> SelectedProblemRow() override { return selected_problem; }
 
