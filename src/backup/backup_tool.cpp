@@ -72,6 +72,8 @@ void BackupTool::AnnounceCompletion() {
   boxes_.Show(owner_, texts_.GetText("RBC_7"), title_, kMbOk | kMbIconInformation);
 }
 
+void BackupTool::AnnounceFailure() { Tell(kExportFailedId); }
+
 std::string BackupTool::EditorPath() { return files_.WindowsFolder() + "\\regedit.exe"; }
 
 std::unique_ptr<platform::RunningProcess> BackupTool::StartEditor(const std::string& arguments) {

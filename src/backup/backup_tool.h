@@ -20,6 +20,7 @@ namespace backup {
 // Text IDs of the failures the user must know about.
 inline constexpr char kFolderFailedId[] = "RBC_8";   // Backups folder cannot be created
 inline constexpr char kEditorFailedId[] = "RBC_9";   // registry editor cannot be started
+inline constexpr char kExportFailedId[] = "RBC_10";  // the export ended with an error
 
 class BackupTool {
  public:
@@ -40,13 +41,16 @@ class BackupTool {
   // Asks "RBC_3", then deletes the backup `name`. True when the user
   // confirmed (the row goes, even if the file could not be deleted).
   bool Delete(const std::string& name);
-  // The list as it is now, following the last export. The completion
-  // message is the caller's to show (AnnounceCompletion), after the rows.
+  // The list as it is now, following the last export. The completion or
+  // failure message is the caller's to show (AnnounceCompletion,
+  // AnnounceFailure), after the rows.
   BackupListing Refresh();
   // The list without following anything (the first fill).
   BackupListing List();
   // Shows the completion message "RBC_7".
   void AnnounceCompletion();
+  // Tells the user that the export ended with an error: "RBC_10".
+  void AnnounceFailure();
 
   const std::string& backup_folder() const { return backup_folder_; }
   const ExportTracker& tracker() const { return tracker_; }

@@ -1,17 +1,25 @@
 // Starts helper programs (the registry editor) in the background and lets
-// the caller ask later whether they have ended.
+// the caller ask later whether they have ended, and how.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
 namespace platform {
+
+// The exit code of a process that is still running (Windows' STILL_ACTIVE).
+inline constexpr std::uint32_t kStillActive = 259;
 
 class RunningProcess {
  public:
   virtual ~RunningProcess() = default;
   // True once the process has exited.
   virtual bool HasEnded() = 0;
+  // The code the process exited with; kStillActive while it runs, and when
+  // the code cannot be read. Only a process that HasEnded() has its final
+  // code: one may also end with 259 itself.
+  virtual std::uint32_t ExitCode() = 0;
 };
 
 class ProcessRunner {

@@ -58,13 +58,15 @@ void BackupWindow::Load() {
 
 void BackupWindow::StartTimer() { SetTimer(hwnd(), kTmrCreg, kTickMs, nullptr); }
 
-// The rows are in before the completion message, so the finished backup
-// already shows its size behind it. A tick while the message is open
-// finds nothing followed any more and only rebuilds the rows.
+// The rows are in before the completion or failure message, so the
+// finished backup already shows its size (or that it failed) behind it. A
+// tick while the message is open finds nothing followed any more and only
+// rebuilds the rows.
 void BackupWindow::CheckRegs() {
   const backup::BackupListing listing = tool_.Refresh();
   ShowRows(listing);
   if (listing.export_completed) tool_.AnnounceCompletion();
+  if (listing.export_failed) tool_.AnnounceFailure();
 }
 
 // The rows as listed; the user's chosen backup stays chosen.

@@ -55,8 +55,9 @@ class BackupWindow : public BaseWindow<BackupWindow> {
   HWND control(int id) const;
 
   // CheckRegs: the list rebuilt from the backup folder, following the
-  // running export; the completion message once it has ended. The timer
-  // runs it every five seconds.
+  // running export; the completion message once it has ended, the failure
+  // message instead when it ended with an error. The timer runs it every
+  // five seconds.
   void CheckRegs();
 
   LRESULT HandleMessage(UINT msg, WPARAM wparam, LPARAM lparam);

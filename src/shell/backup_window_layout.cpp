@@ -128,9 +128,9 @@ void BackupWindow::ApplyBackupTexts() {
   FitColumns();
 }
 
-// The date and the size (or the in-progress text) get the room they need,
-// the name the rest of the list: all three show without scrolling, even
-// with a vertical scroll bar, which is what the list is for.
+// The date and the size (or the in-progress or failure text) get the room
+// they need, the name the rest of the list: all three show without
+// scrolling, even with a vertical scroll bar, which is what the list is for.
 void BackupWindow::FitColumns() {
   HWND list = control(kLstBackups);
   const int padding = layout_.Px(240);
@@ -143,6 +143,7 @@ void BackupWindow::FitColumns() {
   };
   const int date = widest({platform::Utf8ToWide(ColumnText(list, 1)), L"00/00/0000"}) + padding;
   const int size = widest({platform::Utf8ToWide(ColumnText(list, 2)), platform::Utf8ToWide(texts_.GetText("RBC_6")),
+                           platform::Utf8ToWide(texts_.GetText(backup::kExportFailedRowId)),
                            L"0000.00 " + platform::Utf8ToWide(texts_.GetText("RBC_5"))}) + padding;
   RECT client{};
   GetClientRect(list, &client);

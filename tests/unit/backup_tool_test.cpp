@@ -55,7 +55,9 @@ class BackupToolTest : public testing::Test {
                                {"RBC_6", "Exporting..."},
                                {"RBC_7", "Backup complete."},
                                {"RBC_8", "No Backups folder."},
-                               {"RBC_9", "No registry editor."}}};
+                               {"RBC_9", "No registry editor."},
+                               {"RBC_10", "Backup failed."},
+                               {"RBC_11", "Failed"}}};
   fakes::FixedLocaleFormat locale_;
   backup::BackupTool tool_{files_, runner_, boxes_, texts_, locale_, kProgramFolder};
 };
@@ -179,6 +181,50 @@ TEST_F(BackupToolTest, RefreshFollowsTheExportThatListDoesNot) {
 
   tool_.AnnounceCompletion();
   EXPECT_EQ(Boxes(), (Strings{"Backup complete./" + std::to_string(kInformation)}));
+}
+
+// The editor ends with an error: one refresh reports the failure, none a
+// completion, and the row keeps showing it; a later backup of the same day
+// is followed to its completion as usual.
+TEST_F(BackupToolTest, AnExportEndingWithAnErrorFailsOnceAndNeverCompletes) {
+  ASSERT_TRUE(tool_.StartBackup(kDate));
+  files_.AddFile(Backup(kToday), std::string(512 * 1024, 'x'), 6);
+  const auto size_of = [](const backup::BackupListing& listing, const std::string& name) {
+    for (const auto& row : listing.rows) {
+      if (row.name == name) return row.size;
+    }
+    return std::string("(no row)");
+  };
+
+  EXPECT_EQ(size_of(tool_.Refresh(), kToday), "Exporting...");
+  EXPECT_EQ(size_of(tool_.Refresh(), kToday), "Exporting...") << "still running";
+  *runner_.exit_code = 1;
+  *runner_.ended = true;
+  int failures = 0;
+  for (int refresh = 0; refresh < 4; ++refresh) {
+    SCOPED_TRACE(refresh);
+    const backup::BackupListing listing = tool_.Refresh();
+    EXPECT_FALSE(listing.export_completed);
+    failures += listing.export_failed;
+    EXPECT_EQ(size_of(listing, kToday), "Failed");
+  }
+  EXPECT_EQ(failures, 1);
+  EXPECT_FALSE(tool_.tracker().tracking());
+  EXPECT_TRUE(Boxes().empty());  // the window tells, after its rows
+  tool_.AnnounceFailure();
+  EXPECT_EQ(Boxes(), (Strings{"Backup failed./" + std::to_string(kExclamation)}));
+
+  *runner_.exit_code = 0;
+  *runner_.ended = false;
+  ASSERT_TRUE(tool_.StartBackup(kDate));
+  const std::string second = std::string(kToday) + " (2)";
+  files_.AddFile(Backup(second), std::string(512 * 1024, 'x'), 7);
+  EXPECT_EQ(size_of(tool_.Refresh(), second), "Exporting...");
+  *runner_.ended = true;
+  const backup::BackupListing done = tool_.Refresh();
+  EXPECT_TRUE(done.export_completed);
+  EXPECT_EQ(size_of(done, second), "0.5 MB");
+  EXPECT_EQ(size_of(done, kToday), "Failed");
 }
 
 }  // namespace

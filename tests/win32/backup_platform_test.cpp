@@ -1,9 +1,11 @@
 // What the backup tool needs of Windows, against the real thing: the real
-// registry editor started hidden, the user's date format, and the texts of
-// the web page opener's failure message.
+// registry editor started hidden, the exit codes of the processes it
+// starts, the user's date format, and the texts of the web page opener's
+// failure message.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -99,12 +101,28 @@ TEST_F(ProcessRunnerTest, RegistryEditorExportsTheSeededKeyIntoAFolderWithASpace
   ASSERT_NE(process, nullptr);
   ASSERT_TRUE(WaitForEnd(*process, seconds(60)));
   EXPECT_TRUE(process->HasEnded()) << "an ended process stays ended";
+  EXPECT_EQ(process->ExitCode(), 0u) << "a complete export";
 
   const std::string text = ReadUtf16File(out);
   EXPECT_EQ(text.rfind("Windows Registry Editor Version 5.00", 0), 0u) << text;
   EXPECT_NE(text.find("[HKEY_CURRENT_USER\\Software\\SuiteTest\\backupplat]"), std::string::npos)
       << text;
   EXPECT_NE(text.find("\"Seeded\"=\"backup value\""), std::string::npos) << text;
+}
+
+// An editor that stops before the end of its export: what it wrote stays,
+// and its exit code says it failed.
+TEST_F(ProcessRunnerTest, AnEditorCutShortEndsWithItsErrorCode) {
+  const std::string editor =
+      platform::WideToUtf8((fs::path(OwnPath()).parent_path() / L"stand_in_editor.exe").wstring());
+  const fs::path out = folder_ / L"cut short.reg";
+  const auto process = runner_.StartHidden(
+      editor, "\"" + editor + "\" /e \"" + platform::WideToUtf8(out.wstring()) + "\"");
+  ASSERT_NE(process, nullptr);
+  ASSERT_TRUE(WaitForEnd(*process, seconds(60)));
+  EXPECT_EQ(process->ExitCode(), 1u);
+  EXPECT_EQ(process->ExitCode(), 1u) << "asked again, the same answer";
+  EXPECT_EQ(ReadUtf16File(out).rfind("Windows Registry Editor Version 5.00", 0), 0u);
 }
 
 TEST_F(ProcessRunnerTest, MissingApplicationStartsNothing) {
@@ -140,10 +158,13 @@ TEST_F(ProcessRunnerTest, ARunningProcessHasNotEndedUntilItExits) {
 
   const bool started = WaitForSingleObject(ready.handle, 60'000) == WAIT_OBJECT_0;
   const bool ended_while_waiting = child->HasEnded();
+  const std::uint32_t code_while_waiting = child->ExitCode();
   SetEvent(go.handle);
   ASSERT_TRUE(started);
   EXPECT_FALSE(ended_while_waiting);
-  EXPECT_TRUE(WaitForEnd(*child, seconds(60)));
+  EXPECT_EQ(code_while_waiting, STILL_ACTIVE);
+  ASSERT_TRUE(WaitForEnd(*child, seconds(60)));
+  EXPECT_EQ(child->ExitCode(), 0u) << "the child's test passed";
 }
 
 // Run only as the child of the test above (named on its command line).

@@ -3,10 +3,14 @@
 // folder's "Backups", restores it, and the window deletes backups, with its
 // questions answered through the message-box seam. A whole-registry export
 // or import takes seconds under Wine, so one window, opened once, serves
-// the tests of the backup, the restore and the delete, in that order.
+// the tests of the backup, the restore and the delete, in that order. A
+// stand-in for the registry editor cuts an export short.
 #include <windows.h>
 #include <commctrl.h>
 #include <tlhelp32.h>
+// The file system interface's names, not the API's A/W macros.
+#undef DeleteFile
+#undef ReplaceFile
 
 #include <gtest/gtest.h>
 
@@ -126,6 +130,14 @@ fs::path MakeProgramFolder(const wchar_t* test) {
 
 void Press(HWND button) { SendMessageW(button, BM_CLICK, 0, 0); }
 
+// The row of the backup `name` in `list`; -1 when there is none.
+int RowOf(HWND list, const std::string& name) {
+  for (int r = 0; r < ListView_GetItemCount(list); ++r) {
+    if (shell::ItemText(list, r, 0) == name) return r;
+  }
+  return -1;
+}
+
 // The real platform under a window opened once for the whole suite.
 class HivesafeWindowTest : public ::testing::Test {
  protected:
@@ -172,12 +184,7 @@ class HivesafeWindowTest : public ::testing::Test {
   static fs::path BackupFile(const std::string& name) {
     return *folder_ / L"Backups" / platform::Utf8ToWide(name + ".reg");
   }
-  static int RowOf(const std::string& name) {
-    for (int r = 0; r < ListView_GetItemCount(list()); ++r) {
-      if (shell::ItemText(list(), r, 0) == name) return r;
-    }
-    return -1;
-  }
+  static int RowOf(const std::string& name) { return ::RowOf(list(), name); }
   static void Select(int row) {
     ListView_SetItemState(list(), -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
     if (row >= 0) ListView_SetItemState(list(), row, LVIS_SELECTED, LVIS_SELECTED);
@@ -388,6 +395,70 @@ TEST(HivesafeWindowFailureTest, TellsWhenTheBackupsFolderCannotBeMadeAndCloses) 
     EXPECT_TRUE(window.closed());
     MSG msg{};
     EXPECT_TRUE(PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) << "the program ends";
+  }
+  std::error_code ignored;
+  fs::remove_all(folder.parent_path(), ignored);
+}
+
+// The real file system, but with a Windows folder whose "regedit.exe" is
+// the stand-in editor that cuts its export short.
+class StandInWindowsFolder : public platform::Win32FileSystem {
+ public:
+  explicit StandInWindowsFolder(const fs::path& folder)
+      : folder_(platform::WideToUtf8(folder.wstring())) {
+    wchar_t own[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, own, MAX_PATH);
+    fs::create_directories(folder);
+    fs::copy_file(fs::path(own).parent_path() / L"stand_in_editor.exe", folder / L"regedit.exe");
+  }
+  std::string WindowsFolder() override { return folder_; }
+
+ private:
+  std::string folder_;
+};
+
+// The editor ends with an error: the window tells so once, over itself,
+// with the row already showing the failure, and never calls that backup
+// complete, however often it refreshes.
+TEST(HivesafeWindowFailureTest, AnExportEndingWithAnErrorIsToldOnceAndItsRowSaysSo) {
+  shell::RegisterControlClasses();
+  const fs::path folder = MakeProgramFolder(L"hivesafe export failure test");
+  StandInWindowsFolder files(folder.parent_path() / L"windows folder");
+  platform::Win32ProcessRunner runner;
+  ScriptedBoxes boxes;
+  platform::PhrasebookTexts texts;
+  platform::Win32LocaleFormat locale;
+  const std::string told = texts.GetText("RBC_10");
+  const std::string complete = texts.GetText("RBC_7");
+  const std::string failed = texts.GetText("RBC_11");
+  ASSERT_FALSE(told.empty());
+  ASSERT_FALSE(failed.empty());
+  const std::string name = TodaysName();
+  {
+    shell::BackupWindow window(files, runner, boxes, texts, locale,
+                               platform::WideToUtf8(folder.wstring()));
+    HWND list = nullptr;
+    std::string size_while_told = "(not told)";
+    boxes.on_show = [&](const std::string& text) {
+      if (text == told) size_while_told = shell::ItemText(list, RowOf(list, name), 2);
+    };
+    ASSERT_TRUE(window.Create());
+    list = window.control(shell::kLstBackups);
+    ASSERT_TRUE(PumpUntil([&] { return !boxes.shown.empty(); }, 60)) << "no message within 60 s";
+    for (int tick = 0; tick < 3; ++tick) window.CheckRegs();
+
+    EXPECT_EQ(boxes.Count(told), 1);
+    EXPECT_EQ(boxes.Count(complete), 0) << "never complete";
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].owner, window.hwnd());
+    EXPECT_EQ(boxes.shown[0].title, WindowText(window.hwnd()));
+    EXPECT_EQ(boxes.shown[0].style, static_cast<unsigned>(MB_OK | MB_ICONEXCLAMATION));
+    EXPECT_EQ(size_while_told, failed);
+    const int row = RowOf(list, name);
+    ASSERT_GE(row, 0) << name;
+    EXPECT_EQ(shell::ItemText(list, row, 2), failed);
+    EXPECT_GT(fs::file_size(folder / L"Backups" / platform::Utf8ToWide(name + ".reg")), 0u)
+        << "what the editor wrote stays";
   }
   std::error_code ignored;
   fs::remove_all(folder.parent_path(), ignored);

@@ -2,26 +2,34 @@
 
 #include <windows.h>
 
+#include "platform/win32/handle_owners.h"
 #include "platform/win32/process_starter.h"
 
 namespace platform {
 
+static_assert(kStillActive == STILL_ACTIVE);
+
 namespace {
 
-// Owns the process handle, so the question can be asked at any later time.
+// Owns the process handle, so the questions can be asked at any later time.
 class Win32RunningProcess : public RunningProcess {
  public:
   explicit Win32RunningProcess(HANDLE process) : process_(process) {}
-  ~Win32RunningProcess() override { CloseHandle(process_); }
-  Win32RunningProcess(const Win32RunningProcess&) = delete;
-  Win32RunningProcess& operator=(const Win32RunningProcess&) = delete;
 
   // A failed wait counts as ended: nobody should wait forever on a process
   // that can no longer be watched.
-  bool HasEnded() override { return WaitForSingleObject(process_, 0) != WAIT_TIMEOUT; }
+  bool HasEnded() override { return WaitForSingleObject(process_.get(), 0) != WAIT_TIMEOUT; }
+
+  // A code that cannot be read stays STILL_ACTIVE, which no caller takes
+  // for success.
+  std::uint32_t ExitCode() override {
+    DWORD code = STILL_ACTIVE;
+    if (!GetExitCodeProcess(process_.get(), &code)) return STILL_ACTIVE;
+    return code;
+  }
 
  private:
-  HANDLE process_;
+  UniqueHandle process_;
 };
 
 }  // namespace
