@@ -33,10 +33,13 @@ Part PartAt(double x, double y) {
 
 }  // namespace
 
+// gdi32's own GdiGradientFill and GdiAlphaBlend, not msimg32's wrappers of
+// the same: msimg32 is no Known DLL, so Windows would look for it in the
+// program's folder first.
 void FillGradient(HDC dc, const RECT& r, COLORREF top, COLORREF bottom) {
   TRIVERTEX vertices[2] = {Vertex(r.left, r.top, top), Vertex(r.right, r.bottom, bottom)};
   GRADIENT_RECT rect{0, 1};
-  GradientFill(dc, vertices, 2, &rect, 1, GRADIENT_FILL_RECT_V);
+  GdiGradientFill(dc, vertices, 2, &rect, 1, GRADIENT_FILL_RECT_V);
 }
 
 void FramedBox(HDC dc, const RECT& r, COLORREF fill, COLORREF border) {
@@ -95,8 +98,8 @@ void DrawAlphaBitmap(HDC dc, HBITMAP bitmap, int x, int y) {
   HDC memory = CreateCompatibleDC(dc);
   HGDIOBJ old = SelectObject(memory, bitmap);
   const BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-  AlphaBlend(dc, x, y, info.bmWidth, info.bmHeight, memory, 0, 0, info.bmWidth, info.bmHeight,
-             blend);
+  GdiAlphaBlend(dc, x, y, info.bmWidth, info.bmHeight, memory, 0, 0, info.bmWidth,
+                info.bmHeight, blend);
   SelectObject(memory, old);
   DeleteDC(memory);
 }

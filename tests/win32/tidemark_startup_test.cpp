@@ -8,32 +8,13 @@
 #include <vector>
 
 #include "platform/win32/single_instance.h"
+#include "stand_in.h"
 #include "tidemark_test_window.h"
 
 namespace {
 
 using tidemark_test::WindowText;
 namespace fs = std::filesystem;
-
-std::wstring TestBinary(const wchar_t* name) {
-  wchar_t own[MAX_PATH] = {};
-  GetModuleFileNameW(nullptr, own, MAX_PATH);
-  return (fs::path(own).parent_path() / name).wstring();
-}
-
-// The lines a stand-in wrote when it was started, waiting up to 20 s for
-// `count` of them.
-std::vector<std::string> Starts(const fs::path& program, size_t count) {
-  std::vector<std::string> lines;
-  for (int tries = 0; tries < 200; ++tries) {
-    lines.clear();
-    std::ifstream record(fs::path(program.wstring() + L".started"));
-    for (std::string line; std::getline(record, line);) lines.push_back(line);
-    if (lines.size() >= count) break;
-    Sleep(100);
-  }
-  return lines;
-}
 
 bool QuitPosted() {
   MSG msg{};
@@ -66,7 +47,7 @@ class TidemarkStartupTest : public ::testing::Test {
     ASSERT_NE(window_->start_page(), nullptr);
   }
   fs::path PlaceStandIn(const wchar_t* name) {
-    fs::copy_file(TestBinary(L"stand_in_program.exe"), folder_ / name);
+    fs::copy_file(stand_in::Binary(), folder_ / name);
     return folder_ / name;
   }
   HWND Start(int id) const { return window_->start_page()->control(id); }
@@ -192,12 +173,12 @@ TEST_F(TidemarkStartupTest, StartsTheProgramsByTheirFullPath) {
   // The backup link, twice: two copies; the start page stays.
   ClickLink(Start(shell::kStartLabel1));
   ClickLink(Start(shell::kStartLabel1));
-  EXPECT_EQ(Starts(hivesafe, 2), (std::vector<std::string>{started_as, started_as}));
+  EXPECT_EQ(stand_in::Starts(hivesafe, 2), (std::vector<std::string>{started_as, started_as}));
   ASSERT_NE(window_->start_page(), nullptr);
 
   // "Change Language" starts the changer and ends at once.
   ClickLink(Start(shell::LinkId(0)));
-  EXPECT_EQ(Starts(language, 1),
+  EXPECT_EQ(stand_in::Starts(language, 1),
             std::vector<std::string>{platform::WideToUtf8(language.wstring()) + " 1"});
   EXPECT_EQ(window_->hwnd(), nullptr);
   EXPECT_TRUE(QuitPosted());
@@ -208,7 +189,7 @@ TEST_F(TidemarkStartupTest, TheMainWindowsChangeLanguageLinkEndsTheProgram) {
   Start();
   Click(Start(shell::kStartOKButton));
   ClickLink(window_->control(shell::LinkId(10)));
-  EXPECT_EQ(Starts(language, 1).size(), 1u);
+  EXPECT_EQ(stand_in::Starts(language, 1).size(), 1u);
   EXPECT_EQ(window_->hwnd(), nullptr);
   EXPECT_TRUE(QuitPosted());
 }

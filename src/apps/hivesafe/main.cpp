@@ -14,6 +14,9 @@
 #include "shell/message_pump.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int show) {
+  // DLLs come from System32 only, never from beside the program.
+  SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
+
   shell::RegisterControlClasses();
 
   platform::Win32FileSystem files;

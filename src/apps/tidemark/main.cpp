@@ -13,6 +13,9 @@
 #include "platform/win32/program_folder.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+  // DLLs come from System32 only, never from beside the program.
+  SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
+
   shell::RegisterControlClasses();
 
   platform::Win32Registry registry;

@@ -15,7 +15,18 @@ namespace platform {
 HANDLE StartProcess(const std::string& application, const std::string& command_line, WORD show);
 
 // Starts the program file at `path` (UTF-8) with no arguments, shown
-// normally, without waiting for it. False when it cannot start.
+// normally, in the caller's working folder, without waiting for it. A
+// program that asks for elevation, started from one that has none, is
+// started through the shell, which asks the user's consent. False when it
+// cannot start or the consent is refused; nothing is shown either way.
 bool StartProgram(const std::string& path);
+
+// The two ways StartProgram tries, each starting `path` with no arguments,
+// shown normally, with `folder` (UTF-8) as its working folder, and answering
+// ERROR_SUCCESS or the Win32 error: CreateProcessW, and the shell's "open",
+// which shows the consent prompt for a program that asks for elevation and
+// shows no error boxes of its own.
+DWORD CreateProgramProcess(const std::string& path, const std::string& folder);
+DWORD ShellOpenProgram(const std::string& path, const std::string& folder);
 
 }  // namespace platform

@@ -11,10 +11,11 @@ namespace {
 using ShellExecuteFn = HINSTANCE(WINAPI*)(HWND, LPCWSTR, LPCWSTR, LPCWSTR, LPCWSTR, INT);
 
 // Looked up at the call: a shell without the function is the one failure
-// the user is told about.
+// the user is told about. Only System32's shell32 will do, never a file of
+// that name beside the program.
 ShellExecuteFn FindShellExecute() {
   HMODULE shell = GetModuleHandleW(L"shell32.dll");
-  if (!shell) shell = LoadLibraryW(L"shell32.dll");
+  if (!shell) shell = LoadLibraryExW(L"shell32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
   if (!shell) return nullptr;
   return reinterpret_cast<ShellExecuteFn>(
       reinterpret_cast<void*>(GetProcAddress(shell, "ShellExecuteW")));

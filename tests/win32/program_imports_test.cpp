@@ -1,0 +1,50 @@
+// What the programs and the language library ask the loader for. tidemark
+// and hivesafe run elevated from whatever folder the user put them in; a
+// DLL that Windows would look for in that folder first could be planted
+// there and run with the administrator's rights. So every .exe and .dll of
+// the program folder imports, statically or delay-loaded, only DLLs that
+// Windows takes from System32 (phrasebook.dll is loaded by its full path and
+// is imported by none).
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "pe_image.h"
+#include "system_dlls.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+TEST(ProgramImportsTest, EveryModuleOfTheProgramFolderImportsOnlyFromSystem32) {
+  // The Windows path of the build's program folder, through Wine's Z: drive.
+  const fs::path folder = fs::path(L"Z:" + fs::path(SUITE_PROGRAM_DIR).wstring());
+  std::set<std::string> checked;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+    const std::string extension = Lower(entry.path().extension().string());
+    if (extension != ".exe" && extension != ".dll") continue;
+    const std::string name = Lower(entry.path().filename().string());
+    SCOPED_TRACE(name);
+    const pe::PeImage image = pe::ReadPeFile(entry.path());
+    ASSERT_EQ(image.error, "");
+    EXPECT_FALSE(image.imports.empty());
+    std::string unsafe;
+    for (const std::string& dll : pe::UnsafeImports(image)) unsafe += dll + " ";
+    EXPECT_EQ(unsafe, "") << name << " imports DLLs that Windows looks for beside the program";
+    checked.insert(name);
+  }
+  // The whole suite was there to check.
+  for (const char* module : {"tidemark.exe", "hivesafe.exe", "language.exe", "phrasebook.dll"}) {
+    EXPECT_TRUE(checked.count(module)) << module << " is not in " << folder.string();
+  }
+}
+
+}  // namespace
