@@ -41,10 +41,6 @@ Repairer::Repairer(platform::Registry& registry, platform::FileSystem& files,
       kept_(kept),
       backup_folder_(std::move(backup_folder)) {}
 
-bool Repairer::RowChosen(int index, bool selected_only) {
-  return !selected_only || window_.ProblemRowSelected(index);
-}
-
 bool Repairer::RepairRow(int index, UndoJournal& journal) {
   const scan::ProblemEntry row = window_.ProblemRow(index);
   const std::uint32_t root = StripHkey(row.location);
@@ -52,18 +48,7 @@ bool Repairer::RepairRow(int index, UndoJournal& journal) {
   // Only what the undo file holds may go. A value that is gone (deleted
   // by an earlier row naming the same value, or by someone else since the
   // scan) is as repaired as one deleted now.
-  switch (journal.Check(root, path, row.value_name)) {
-    case ValueState::kGone:
-      return true;
-    case ValueState::kOther:
-      return false;
-    case ValueState::kAsSaved:
-      break;
-  }
-  const long status = DeleteRegValue(registry_, root, path, row.value_name);
-  if (status == platform::kOk) journal.MarkDeleted(root, path, row.value_name);
-  return status == platform::kOk || status == platform::kNotFound ||
-         status == platform::kKeyDeleted;
+  return journal.DeleteIfAsSaved(root, path, row.value_name) != ValueState::kOther;
 }
 
 RepairOutcome Repairer::Remove(bool selected_only) {
@@ -76,9 +61,16 @@ RepairOutcome Repairer::Remove(bool selected_only) {
   // Everything chosen is saved and on disk before the first delete; no
   // handler runs in between, so the rows are the ones the user confirmed.
   if (window_.RepairStopped()) return RepairOutcome::kStopped;
+  // The rows chosen now: the list holds still while the repair runs.
+  std::vector<bool> chosen(window_.ProblemRowCount(), !selected_only);
+  if (selected_only) {
+    for (int row : window_.SelectedProblemRows()) {
+      if (row >= 0 && row < static_cast<int>(chosen.size())) chosen[row] = true;
+    }
+  }
   UndoJournal journal(registry_, files_);
-  for (int position = 0; position < window_.ProblemRowCount(); ++position) {
-    if (!RowChosen(position, selected_only)) continue;
+  for (int position = 0; position < static_cast<int>(chosen.size()); ++position) {
+    if (!chosen[position]) continue;
     const scan::ProblemEntry row = window_.ProblemRow(position);
     journal.Save(StripHkey(row.location), SplitSubKey(row.location), row.value_name);
   }
@@ -95,8 +87,8 @@ RepairOutcome Repairer::Remove(bool selected_only) {
   // list shows what was not repaired.
   std::vector<int> repaired;
   bool stopped = false;
-  for (int position = 0; !stopped && position < window_.ProblemRowCount(); ++position) {
-    if (RowChosen(position, selected_only) && RepairRow(position, journal)) {
+  for (int position = 0; !stopped && position < static_cast<int>(chosen.size()); ++position) {
+    if (chosen[position] && RepairRow(position, journal)) {
       repaired.push_back(position);
     }
     window_.Yield();

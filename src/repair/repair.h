@@ -55,7 +55,6 @@ class Repairer {
   void OnRemoveAll();
 
  private:
-  bool RowChosen(int index, bool selected_only);
   // Deletes the value of the row at `index` when it is still as saved; true
   // when it was deleted or was already gone (its key too).
   bool RepairRow(int index, UndoJournal& journal);

@@ -26,7 +26,8 @@ class RepairWindow {
   // The problem list (lvInvalidLoc), rows by 0-based position.
   virtual int ProblemRowCount() = 0;
   virtual scan::ProblemEntry ProblemRow(int index) = 0;
-  virtual bool ProblemRowSelected(int index) = 0;
+  // The positions of the selected rows, ascending.
+  virtual std::vector<int> SelectedProblemRows() = 0;
   // Takes the rows at these positions (ascending) out in one pass; the
   // rows that stay keep their selection.
   virtual void RemoveProblemRows(const std::vector<int>& positions) = 0;

@@ -14,14 +14,37 @@ bool SamePlace(const SavedValue& value, std::uint32_t root, const std::string& p
 
 }  // namespace
 
+platform::KeyHandle UndoJournal::KeyAt(std::uint32_t root, const std::string& path,
+                                       long* status) {
+  std::string upper = common::UpperAscii(path);
+  if (key_ != 0 && root == key_root_ && upper == key_path_) {
+    *status = platform::kOk;
+    return key_;
+  }
+  CloseKey();
+  *status = registry_.Open(root, path, platform::kDefaultAccess, &key_);
+  if (*status != platform::kOk) return key_ = 0;
+  key_root_ = root;
+  key_path_ = std::move(upper);
+  return key_;
+}
+
+void UndoJournal::CloseKey() {
+  if (key_ != 0) registry_.Close(key_);
+  key_ = 0;
+}
+
 bool UndoJournal::Read(std::uint32_t root, const std::string& path, const std::string& name,
                        SavedValue* value, long* status) {
-  platform::KeyHandle key = 0;
-  *status = registry_.Open(root, path, platform::kDefaultAccess, &key);
-  if (*status != platform::kOk) return false;
   *value = {root, path, name, 0, {}};
-  *status = registry_.QueryRawValue(key, name, &value->type, &value->data);
-  registry_.Close(key);
+  // A key deleted while it stayed open may have been made anew: look again.
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    const platform::KeyHandle key = KeyAt(root, path, status);
+    if (*status != platform::kOk) return false;
+    *status = registry_.QueryRawValue(key, name, &value->type, &value->data);
+    if (*status != platform::kKeyDeleted) break;
+    CloseKey();
+  }
   return *status == platform::kOk;
 }
 
@@ -67,12 +90,23 @@ ValueState UndoJournal::Check(std::uint32_t root, const std::string& path,
   return same ? ValueState::kAsSaved : ValueState::kOther;
 }
 
-void UndoJournal::MarkDeleted(std::uint32_t root, const std::string& path,
-                              const std::string& name) {
-  if (Entry* entry = Find(root, path, name)) entry->deleted = true;
+ValueState UndoJournal::DeleteIfAsSaved(std::uint32_t root, const std::string& path,
+                                        const std::string& name) {
+  const ValueState state = Check(root, path, name);
+  if (state != ValueState::kAsSaved) return state;
+  long status = 0;
+  const platform::KeyHandle key = KeyAt(root, path, &status);  // the key Check opened
+  if (status == platform::kOk) status = registry_.DeleteValue(key, name);
+  if (status == platform::kOk) {
+    Find(root, path, name)->deleted = true;
+    return ValueState::kAsSaved;
+  }
+  const bool gone = status == platform::kNotFound || status == platform::kKeyDeleted;
+  return gone ? ValueState::kGone : ValueState::kOther;
 }
 
 std::string UndoJournal::Finish() {
+  CloseKey();
   if (file_.empty()) return {};
   std::vector<SavedValue> deleted;
   for (const Entry& entry : saved_) {

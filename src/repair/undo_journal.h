@@ -25,6 +25,9 @@ class UndoJournal {
  public:
   UndoJournal(platform::Registry& registry, platform::FileSystem& files)
       : registry_(registry), files_(files) {}
+  ~UndoJournal() { CloseKey(); }
+  UndoJournal(const UndoJournal&) = delete;
+  UndoJournal& operator=(const UndoJournal&) = delete;
 
   // Reads the value raw and keeps it for the file; a value named twice is
   // kept once. Nothing is kept for a value that is gone or cannot be read
@@ -38,8 +41,10 @@ class UndoJournal {
   bool Write(const std::string& folder, const backup::Moment& moment);
 
   ValueState Check(std::uint32_t root, const std::string& path, const std::string& name);
-  // The value was deleted: the file will keep it.
-  void MarkDeleted(std::uint32_t root, const std::string& path, const std::string& name);
+  // Deletes the value when it still holds exactly what was saved and keeps
+  // it for the file: kAsSaved when it was deleted, kGone when it was not
+  // there (any more), kOther when it stays.
+  ValueState DeleteIfAsSaved(std::uint32_t root, const std::string& path, const std::string& name);
   // Rewrites the file to hold exactly the deleted values, or removes it
   // when nothing was deleted. Returns the file's path, empty for none.
   std::string Finish();
@@ -53,9 +58,16 @@ class UndoJournal {
   bool Read(std::uint32_t root, const std::string& path, const std::string& name,
             SavedValue* value, long* status);
   Entry* Find(std::uint32_t root, const std::string& path, const std::string& name);
+  // The key at `path`, opened with the default access; the last one stays
+  // open for the next value, as rows of one key follow one another.
+  platform::KeyHandle KeyAt(std::uint32_t root, const std::string& path, long* status);
+  void CloseKey();
 
   platform::Registry& registry_;
   platform::FileSystem& files_;
+  platform::KeyHandle key_ = 0;
+  std::uint32_t key_root_ = 0;
+  std::string key_path_;  // upper case
   std::vector<Entry> saved_;
   std::string file_;  // the written file, empty before Write
 };

@@ -494,10 +494,6 @@ int MainWindow::ProblemRowCount() { return static_cast<int>(problems_.size()); }
 
 scan::ProblemEntry MainWindow::ProblemRow(int index) { return problems_.at(index); }
 
-bool MainWindow::ProblemRowSelected(int index) {
-  return ListView_GetItemState(control(kLvInvalidLoc), index, LVIS_SELECTED) != 0;
-}
-
 std::vector<int> MainWindow::SelectedProblemRows() {
   HWND list = control(kLvInvalidLoc);
   std::vector<int> rows;

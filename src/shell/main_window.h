@@ -119,7 +119,7 @@ class MainWindow : public BaseWindow<MainWindow>,
   // repair::RepairWindow
   int ProblemRowCount() override;
   scan::ProblemEntry ProblemRow(int index) override;
-  bool ProblemRowSelected(int index) override;
+  std::vector<int> SelectedProblemRows() override;
   void RemoveProblemRows(const std::vector<int>& positions) override;
   std::optional<int> SelectedProblemRow() override;
   std::vector<scan::ExcludeRule>& ExcludeRulesModel() override { return rules_; }
@@ -167,8 +167,7 @@ class MainWindow : public BaseWindow<MainWindow>,
   // Lets the list draw itself again (its drawing is off while rows come in).
   void DrawProblems();
   void GiveProblemText(NMLVDISPINFOW& info);
-  // The selected rows and the focused one, by position, and setting them.
-  std::vector<int> SelectedProblemRows();
+  // Selects the rows at `positions` and focuses `focused` (-1: none).
   void SelectProblemRows(const std::vector<int>& positions, int focused);
   // main_window_sorting.cpp: lvInvalidLoc_ColumnClick, and where a new
   // problem row goes while the list is sorted.

@@ -327,4 +327,24 @@ TEST_F(RepairTest, AStopEndsTheRepairAfterItsCurrentRow) {
   }
 }
 
+// The repair keeps a key open from one row to the next; a key deleted and
+// made anew meanwhile is opened again, not taken for gone.
+TEST_F(RepairTest, AKeyMadeAnewDuringTheRepairIsOpenedAgain) {
+  window.problems = {Row("B", "x", true), Row("B", "y", true)};
+  window.on_yield = [&] {
+    if (window.yields != 1) return;
+    platform::KeyHandle key = 0;
+    registry.Open(kCurrentUser, std::string(kBase) + "\\B", 0, &key);
+    registry.DeleteValue(key, "y");
+    registry.Close(key);
+    registry.DeleteKey(kCurrentUser, std::string(kBase) + "\\B");
+    registry.SetString(kCurrentUser, std::string(kBase) + "\\B", "y", kStored);
+  };
+  repairer.Remove(true);
+  EXPECT_FALSE(registry.HasValue(kCurrentUser, std::string(kBase) + "\\B", "y"));
+  EXPECT_TRUE(window.problems.empty());
+  EXPECT_EQ(UndoFiles(), (std::vector<std::vector<repair::SavedValue>>{{Saved("B", "x"),
+                                                                        Saved("B", "y")}}));
+}
+
 }  // namespace

@@ -66,7 +66,13 @@ class ScriptedRepairWindow : public repair::RepairWindow {
 
   int ProblemRowCount() override { return static_cast<int>(problems.size()); }
   scan::ProblemEntry ProblemRow(int index) override { return problems.at(index).entry; }
-  bool ProblemRowSelected(int index) override { return problems.at(index).selected; }
+  std::vector<int> SelectedProblemRows() override {
+    std::vector<int> rows;
+    for (std::size_t i = 0; i < problems.size(); ++i) {
+      if (problems[i].selected) rows.push_back(static_cast<int>(i));
+    }
+    return rows;
+  }
   void RemoveProblemRows(const std::vector<int>& positions) override {
     std::string line = "RemoveProblemRows";
     for (auto it = positions.rbegin(); it != positions.rend(); ++it) {
