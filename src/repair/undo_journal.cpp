@@ -5,11 +5,10 @@
 namespace repair {
 namespace {
 
-// The registry compares key paths and value names without case.
-bool SamePlace(const SavedValue& value, std::uint32_t root, const std::string& path,
-               const std::string& name) {
-  return value.root == root && common::UpperAscii(value.key_path) == common::UpperAscii(path) &&
-         common::UpperAscii(value.name) == common::UpperAscii(name);
+// The registry compares key paths and value names without case. A NUL
+// cannot stand in a key path, so it separates the parts.
+std::string PlaceKey(std::uint32_t root, const std::string& path, const std::string& name) {
+  return std::to_string(root) + '\0' + common::UpperAscii(path) + '\0' + common::UpperAscii(name);
 }
 
 }  // namespace
@@ -50,10 +49,8 @@ bool UndoJournal::Read(std::uint32_t root, const std::string& path, const std::s
 
 UndoJournal::Entry* UndoJournal::Find(std::uint32_t root, const std::string& path,
                                       const std::string& name) {
-  for (Entry& entry : saved_) {
-    if (SamePlace(entry.value, root, path, name)) return &entry;
-  }
-  return nullptr;
+  const auto found = by_place_.find(PlaceKey(root, path, name));
+  return found == by_place_.end() ? nullptr : &saved_[found->second];
 }
 
 void UndoJournal::Save(std::uint32_t root, const std::string& path, const std::string& name) {
@@ -61,6 +58,7 @@ void UndoJournal::Save(std::uint32_t root, const std::string& path, const std::s
   SavedValue value;
   long status = 0;
   if (Read(root, path, name, &value, &status) && CanSaveInRegFile(value)) {
+    by_place_.emplace(PlaceKey(root, path, name), saved_.size());
     saved_.push_back({std::move(value), false});
   }
 }

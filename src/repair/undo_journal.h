@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "backup/backup_names.h"
@@ -65,6 +66,8 @@ class UndoJournal {
 
   platform::Registry& registry_;
   platform::FileSystem& files_;
+  // saved_ by place (root, key path and name as the registry compares them).
+  std::unordered_map<std::string, std::size_t> by_place_;
   platform::KeyHandle key_ = 0;
   std::uint32_t key_root_ = 0;
   std::string key_path_;  // upper case

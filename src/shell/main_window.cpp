@@ -425,6 +425,7 @@ void MainWindow::GiveProblemText(NMLVDISPINFOW& info) {
 }
 
 void MainWindow::EnableProblemList(bool enabled) {
+  if (sort_pending_) SortProblems();
   if (problem_count_stale_) ShowProblemCount();
   DrawProblems();
   EnableWindow(control(kLvInvalidLoc), enabled);

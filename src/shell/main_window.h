@@ -172,6 +172,7 @@ class MainWindow : public BaseWindow<MainWindow>,
   // main_window_sorting.cpp: lvInvalidLoc_ColumnClick, and where a new
   // problem row goes while the list is sorted.
   void OnColumnClick(int column);
+  void SortProblems();
   int ProblemRowPlace(const scan::ProblemEntry& entry);
   void OnClose();
   void PressScan();
@@ -211,6 +212,7 @@ class MainWindow : public BaseWindow<MainWindow>,
   // The problem list's model, in the order the list shows it.
   std::vector<scan::ProblemEntry> problems_;
   bool problem_count_stale_ = false;  // rows appended since the list last counted
+  bool sort_pending_ = false;         // rows a running scan appended await the sort
   bool problems_drawing_ = true;      // the list's drawing is on
   bool problems_draw_posted_ = false;
   unsigned long long problems_drawn_at_ = 0;  // GetTickCount64 of the last DrawProblems

@@ -55,7 +55,15 @@ void MainWindow::OnColumnClick(int column) {
   std::string& tag = sort_tags_[column];
   tag = tag == "A" ? "D" : "A";
   sort_column_ = column;
-  const bool descending = tag == "D";
+  SortProblems();
+}
+
+// Orders the model by the sorted column, in its direction.
+void MainWindow::SortProblems() {
+  sort_pending_ = false;
+  if (sort_column_ < 0) return;
+  const int column = sort_column_;
+  const bool descending = sort_tags_[column] == "D";
 
   std::vector<std::string> keys(problems_.size());
   for (std::size_t row = 0; row < problems_.size(); ++row) {
@@ -91,8 +99,14 @@ void MainWindow::OnColumnClick(int column) {
   InvalidateRect(list, nullptr, FALSE);
 }
 
-// After the rows it equals, as a sorted list control puts a new row.
+// After the rows it equals, as a sorted list control puts a new row. While
+// a scan runs, rows come in at the end and the scan's end sorts them once
+// (a stable sort puts each where one-by-one placing would have).
 int MainWindow::ProblemRowPlace(const scan::ProblemEntry& entry) {
+  if (sort_column_ >= 0 && !IsWindowEnabled(control(kLvInvalidLoc))) {
+    sort_pending_ = true;
+    return static_cast<int>(problems_.size());
+  }
   int low = 0;
   int high = static_cast<int>(problems_.size());
   if (sort_column_ < 0) return high;

@@ -85,6 +85,21 @@ TEST_F(SortingTest, RowsAddedLaterTakeTheirPlace) {
   EXPECT_EQ(Column(list, 1), (std::vector<std::string>{"Z", "q", "b", "a"}));
 }
 
+// During a scan (the list disabled) the rows come in at the end; when the
+// scan ends they stand where one-by-one placing would have put them.
+TEST_F(SortingTest, RowsOfAScanTakeTheirPlaceWhenItEnds) {
+  HWND list = control(shell::kLvInvalidLoc);
+  const auto add = [this](std::vector<std::string> names) {
+    for (const auto& name : names) window_->AppendProblem({"HKEY_CURRENT_USER\\k", name, "", "r", "1", ""});
+  };
+  add({"m"});
+  ClickHeader(list, 1);
+  window_->EnableProblemList(false);
+  add({"b", "x", "M", "a", "B"});
+  window_->EnableProblemList(true);
+  EXPECT_EQ(Column(list, 1), (std::vector<std::string>{"a", "b", "B", "m", "M", "x"}));
+}
+
 // Repair reads the rows by their position in the list: after a sort, the
 // selected row is the one the user sees selected.
 TEST_F(SortingTest, RepairSeesTheSortedRows) {
