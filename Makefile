@@ -28,8 +28,10 @@ test-windows: windows
 	scripts/with-wine ctest --preset windows
 
 # The bench seeds its registry into a prefix of its own, kept between runs.
+# Its sizes and rounds: make bench BENCH_ARGS="--keys N --values M --broken B --rounds R"
+BENCH_ARGS ?=
 bench: windows
-	SUITE_WINEPREFIX=$(CURDIR)/build/bench-prefix scripts/with-wine scripts/wine-exec build/windows/tests/scan_bench.exe
+	SUITE_WINEPREFIX=$(CURDIR)/build/bench-prefix scripts/with-wine scripts/wine-exec build/windows/tests/scan_bench.exe $(BENCH_ARGS)
 
 clean:
 	rm -rf build

@@ -1,12 +1,14 @@
 // The window side of a scan without a window: the main window's message
-// pump and a running scan's caption; the rows are kept in memory. Lets the
-// bench and the scan report drive the engine exactly as the window does.
+// pump, the scan button's caption and the checked areas; the rows are kept
+// in memory. Lets the bench and the scan report drive the engine exactly as
+// the window does.
 #pragma once
 
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "scan/scan_area.h"
 #include "scan/scan_window.h"
 #include "shell/message_pump.h"
 
@@ -16,6 +18,8 @@ class QuietScanWindow : public scan::ScanWindow {
  public:
   explicit QuietScanWindow(std::string caption) : caption_(std::move(caption)) {}
   const std::vector<scan::ProblemEntry>& problems() const { return problems_; }
+  // What a scan started by OnScanPressed scans (none by default).
+  void SetScanAreas(std::vector<scan::ScanArea> areas) { areas_ = std::move(areas); }
 
   std::string ScanCaption() override { return caption_; }
   void SetScanCaption(const std::string& caption) override { caption_ = caption; }
@@ -34,13 +38,14 @@ class QuietScanWindow : public scan::ScanWindow {
   void EnableLink(int, bool) override {}
   int ShowMessage(const std::string&, const std::string&, unsigned) override { return 1; }
   bool SkipCdLan() override { return false; }
-  std::vector<scan::ScanArea> ScanAreas() override { return {}; }
+  std::vector<scan::ScanArea> ScanAreas() override { return areas_; }
   const std::vector<scan::ExcludeRule>& ExcludeRules() override { return rules_; }
   std::string ProgramFolder() override { return {}; }
 
  private:
   shell::MessagePump pump_;
   std::string caption_;
+  std::vector<scan::ScanArea> areas_;
   std::vector<scan::ExcludeRule> rules_;
   std::vector<scan::ProblemEntry> problems_;
 };

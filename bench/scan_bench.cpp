@@ -1,13 +1,22 @@
-// Measures the registry walk of a scan against a bare enumeration of the same
-// keys, side by side in one run, over a synthetic registry of realistic shape
-// seeded under HKCU\Software\SuiteBench.
+// Measures a scan as tidemark's real window runs it against the least work
+// any scan must do on the same keys, side by side in one run, over a
+// synthetic registry of realistic shape seeded under
+// HKCU\Software\SuiteBench (bench_tree.h); then sorting the whole problem
+// list by each column and "Repair all" against bare deletes.
 //
-//   scan_bench.exe [--keys N] [--values M] [--rounds R]
+//   scan_bench.exe [--keys N] [--values M] [--broken B] [--rounds R] [--limit S]
 //
-// N keys (default 50000) with M values in all (default 250000). The seed is
-// kept between runs (a value records its shape), so only the first run of a
-// prefix pays for it. Prints the ratio scan / bare last.
+// N keys (default 50000) with M values in all (default 250000), B of them
+// naming missing files (default 5000): the rows of the list. The scans
+// cover the area "HKCU" (HKEY_CURRENT_USER\Software: the seed and what the
+// prefix has there besides); the least work walks the same keys. Best of
+// R rounds (default 3). A step of the window that runs longer than S
+// seconds (default 1800) is stopped by closing the window, and the steps
+// after it are skipped. The seed is kept between runs; a run with another
+// B writes only the values that change. Prints the ratio window / least
+// work last.
 #include <windows.h>
+#include <psapi.h>
 
 #include <algorithm>
 #include <chrono>
@@ -17,200 +26,212 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_tree.h"
+#include "bench/counting_file_system.h"
+#include "bench/least_work.h"
+#include "bench/quiet_scan_window.h"
+#include "bench/window_run.h"
 #include "platform/win32/phrasebook_texts.h"
 #include "platform/win32/win32_file_system.h"
 #include "platform/win32/win32_registry.h"
 #include "scan/kept_texts.h"
+#include "scan/scan_area.h"
 #include "scan/scan_engine.h"
-#include "bench/quiet_scan_window.h"
 
 namespace {
 
-constexpr wchar_t kBenchKey[] = L"Software\\SuiteBench";
-constexpr char kTreePath[] = "Software\\SuiteBench\\tree";
+using bench::Clock;
 
-struct Shape {
-  int keys = 50000;
-  int values = 250000;
+constexpr wchar_t kScannedKey[] = L"Software";  // what the area "HKCU" covers
+constexpr char kRowPrefix[] = "HKEY_CURRENT_USER\\Software\\SuiteBench\\";
+constexpr int kColumns = 6;
+
+struct Options {
+  bench::TreeShape shape;
   int rounds = 3;
+  int limit_seconds = 1800;
 };
 
-Shape ParseArgs(int argc, wchar_t** argv) {
-  Shape shape;
+Options ParseArgs(int argc, wchar_t** argv) {
+  Options options;
   for (int i = 1; i + 1 < argc; i += 2) {
     const int n = _wtoi(argv[i + 1]);
-    if (n <= 0) continue;
-    if (wcscmp(argv[i], L"--keys") == 0) shape.keys = n;
-    if (wcscmp(argv[i], L"--values") == 0) shape.values = n;
-    if (wcscmp(argv[i], L"--rounds") == 0) shape.rounds = n;
+    if (n < 0) continue;
+    if (wcscmp(argv[i], L"--broken") == 0) options.shape.broken = n;
+    if (n == 0) continue;
+    if (wcscmp(argv[i], L"--keys") == 0) options.shape.keys = n;
+    if (wcscmp(argv[i], L"--values") == 0) options.shape.values = n;
+    if (wcscmp(argv[i], L"--rounds") == 0) options.rounds = n;
+    if (wcscmp(argv[i], L"--limit") == 0) options.limit_seconds = n;
   }
-  return shape;
+  options.shape.broken = std::min(options.shape.broken, options.shape.values);
+  return options;
 }
 
-// The data of value number i: mostly plain settings, some paths to files
-// that exist, a few to files that do not, as a real software hive has.
-void SetBenchValue(HKEY key, int i) {
-  const std::wstring name = L"Value" + std::to_wstring(i);
-  std::wstring text;
-  DWORD type = REG_SZ;
-  switch (i % 50) {
-    case 0: case 1: case 2:
-      text = L"C:\\windows\\system32\\kernel32.dll";
-      break;
-    case 3:
-      text = L"\"C:\\windows\\notepad.exe\" /s %1";
-      break;
-    case 4:
-      text = L"C:\\Program Files\\Gone Vendor\\app" + std::to_wstring(i) + L".exe";
-      break;
-    case 5:
-      text = L"Z:\\usr\\share\\doc\\readme" + std::to_wstring(i) + L".txt";
-      break;
-    case 6: case 7: case 8: case 9: case 10: case 11: case 12: case 13: case 14: case 15: {
-      const DWORD number = static_cast<DWORD>(i);
-      RegSetValueExW(key, name.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&number),
-                     sizeof number);
-      return;
-    }
-    case 16: case 17: case 18: case 19: {
-      BYTE bytes[24];
-      for (int b = 0; b < 24; ++b) bytes[b] = static_cast<BYTE>(i + b);
-      RegSetValueExW(key, name.c_str(), 0, REG_BINARY, bytes, sizeof bytes);
-      return;
-    }
-    case 20:
-      type = REG_EXPAND_SZ;
-      text = L"%SystemRoot%\\system32\\shell32.dll,-" + std::to_wstring(i);
-      break;
-    default:
-      text = L"Setting " + std::to_wstring(i) + L" of a program that keeps plain text here";
-      break;
-  }
-  RegSetValueExW(key, name.c_str(), 0, type, reinterpret_cast<const BYTE*>(text.c_str()),
-                 static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)));
+double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+template <class Step>
+double TimeOf(Step step) {
+  const Clock::time_point start = Clock::now();
+  step();
+  return Seconds(Clock::now() - start);
 }
 
-std::wstring ShapeText(const Shape& shape) {
-  return std::to_wstring(shape.keys) + L";" + std::to_wstring(shape.values);
+// "1.234 s", or what stopped it.
+std::string Figure(const bench::StepTime& time, int limit_seconds) {
+  char text[96];
+  if (time.finished) {
+    std::snprintf(text, sizeof text, "%.3f s", time.seconds);
+  } else if (time.seconds > 0) {
+    std::snprintf(text, sizeof text, "stopped at the limit (%d s)", limit_seconds);
+  } else {
+    std::snprintf(text, sizeof text, "not run (the window is closed)");
+  }
+  return text;
 }
 
-bool SeedIsCurrent(const Shape& shape) {
-  wchar_t stored[64] = {};
-  DWORD size = sizeof stored;
-  if (RegGetValueW(HKEY_CURRENT_USER, kBenchKey, L"shape", RRF_RT_REG_SZ, nullptr, stored,
-                   &size) != ERROR_SUCCESS) {
-    return false;
-  }
-  return ShapeText(shape) == stored;
+std::vector<scan::ScanArea> OnlyCurrentUser(common::TextSource& texts) {
+  std::vector<scan::ScanArea> areas = scan::DefaultScanAreas(texts);
+  for (scan::ScanArea& area : areas) area.checked = area.code == "HKCU";
+  return areas;
 }
 
-// Keys form a tree breadth first, eight children a key; the values are
-// spread evenly over the keys.
-void Seed(const Shape& shape) {
-  RegDeleteTreeW(HKEY_CURRENT_USER, kBenchKey);
-  std::vector<HKEY> keys;
-  keys.reserve(shape.keys);
-  HKEY root = nullptr;
-  RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\SuiteBench\\tree", 0, nullptr, 0, KEY_ALL_ACCESS,
-                  nullptr, &root, nullptr);
-  keys.push_back(root);
-  for (int k = 1; k < shape.keys; ++k) {
-    HKEY child = nullptr;
-    const std::wstring name = L"Key " + std::to_wstring(k);
-    RegCreateKeyExW(keys[(k - 1) / 8], name.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &child,
-                    nullptr);
-    keys.push_back(child);
-  }
-  for (int v = 0; v < shape.values; ++v) SetBenchValue(keys[v % shape.keys], v);
-  for (HKEY key : keys) RegCloseKey(key);
-  const std::wstring text = ShapeText(shape);
-  RegSetKeyValueW(HKEY_CURRENT_USER, kBenchKey, L"shape", REG_SZ, text.c_str(),
-                  static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)));
-}
-
-// The least a walk of the same keys must do: open each key, read its counts,
-// enumerate every value with its data and every sub-key.
-struct BareCounts {
-  long keys = 0;
-  long values = 0;
-};
-
-void BareWalk(HKEY parent, const wchar_t* path, BareCounts& counts, std::vector<BYTE>& data) {
-  HKEY key = nullptr;
-  if (RegOpenKeyExW(parent, path, 0, KEY_READ, &key) != ERROR_SUCCESS) return;
-  ++counts.keys;
-  DWORD subkeys = 0;
-  DWORD values = 0;
-  RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr, &values, nullptr,
-                   nullptr, nullptr, nullptr);
-  wchar_t name[261];
-  for (DWORD i = 0; i < values; ++i) {
-    DWORD name_length = 261;
-    DWORD type = 0;
-    DWORD size = static_cast<DWORD>(data.size());
-    if (RegEnumValueW(key, i, name, &name_length, nullptr, &type, data.data(), &size) ==
-        ERROR_SUCCESS) {
-      ++counts.values;
-    }
-  }
-  for (DWORD i = 0; i < subkeys; ++i) {
-    DWORD name_length = 261;
-    if (RegEnumKeyExW(key, i, name, &name_length, nullptr, nullptr, nullptr, nullptr) ==
-        ERROR_SUCCESS) {
-      BareWalk(key, name, counts, data);
-    }
-  }
-  RegCloseKey(key);
-}
-
-double Seconds(std::chrono::steady_clock::duration d) {
-  return std::chrono::duration<double>(d).count();
+double PeakWorkingSetMb() {
+  PROCESS_MEMORY_COUNTERS counters{};
+  counters.cb = sizeof counters;
+  if (!GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters)) return 0;
+  return static_cast<double>(counters.PeakWorkingSetSize) / (1024.0 * 1024.0);
 }
 
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-  const Shape shape = ParseArgs(argc, argv);
-  if (!SeedIsCurrent(shape)) {
-    std::printf("seeding %d keys and %d values ...\n", shape.keys, shape.values);
-    std::fflush(stdout);
-    const auto start = std::chrono::steady_clock::now();
-    Seed(shape);
-    std::printf("seeded in %.1f s\n", Seconds(std::chrono::steady_clock::now() - start));
-  }
+  const Options options = ParseArgs(argc, argv);
+  const bench::TreeShape& shape = options.shape;
+  std::printf("tree: %d keys, %d values, %d broken (HKCU\\Software\\SuiteBench); best of %d\n",
+              shape.keys, shape.values, shape.broken, options.rounds);
+  std::fflush(stdout);
+  const double seeding = bench::EnsureSeeded(shape);
+  if (seeding > 0) std::printf("seeded in %.1f s\n", seeding);
 
   platform::Win32Registry registry;
-  platform::Win32FileSystem files;
+  platform::Win32FileSystem real_files;
   platform::PhrasebookTexts texts;
   const scan::KeptTexts kept = scan::KeptTexts::Load(texts);
   if (kept.stop_caption.empty()) {
     std::printf("the language library gave no texts: is phrasebook.dll beside scan_bench.exe?\n");
     return 1;
   }
-  bench::QuietScanWindow window(kept.stop_caption);
-  scan::ScanEngine engine(registry, files, texts, window, kept);
-  std::vector<BYTE> data(64 * 1024);
 
-  double bare_best = 1e9;
-  double scan_best = 1e9;
-  BareCounts counts;
-  for (int round = 0; round < shape.rounds; ++round) {
+  // The window-less scan: the engine as the window runs it, rows in memory.
+  bench::CountingFileSystem quiet_files(real_files);
+  bench::QuietScanWindow quiet(kept.idle_caption);
+  quiet.SetScanAreas(OnlyCurrentUser(texts));
+  scan::ScanEngine engine(registry, quiet_files, texts, quiet, kept);
+
+  bench::CountingFileSystem window_files(real_files);
+  bench::WindowRun window(window_files, std::chrono::seconds(options.limit_seconds));
+  if (!window.open()) std::printf("tidemark's window could not be made: no window figures\n");
+
+  std::vector<BYTE> buffer(64 * 1024);
+  bench::WalkCounts counts;
+  // Once untimed: the first walk after a start finds the registry and the
+  // files cold, and Wine's own services still starting.
+  bench::LeastScan(HKEY_CURRENT_USER, kScannedKey, counts, buffer);
+  double least_best = 1e9;
+  double quiet_best = 1e9;
+  double asking_best = 1e9;  // the same scan without remembering answers
+  long asked_queries = 0;
+  double window_best = 1e9;  // of the rounds that finished
+  bench::StepTime window_unfinished{0, true};
+  long quiet_queries = 0;
+  long quiet_rows = 0;
+  long window_queries = 0;
+  for (int round = 0; round < options.rounds; ++round) {
     counts = {};
-    auto start = std::chrono::steady_clock::now();
-    BareWalk(HKEY_CURRENT_USER, L"Software\\SuiteBench\\tree", counts, data);
-    bare_best = std::min(bare_best, Seconds(std::chrono::steady_clock::now() - start));
+    least_best = std::min(least_best, TimeOf([&] {
+      bench::LeastScan(HKEY_CURRENT_USER, kScannedKey, counts, buffer);
+    }));
 
-    window.ClearProblems();
-    start = std::chrono::steady_clock::now();
-    engine.WalkKey(platform::kCurrentUser, kTreePath);
-    scan_best = std::min(scan_best, Seconds(std::chrono::steady_clock::now() - start));
+    quiet_files.ResetCount();
+    quiet_best = std::min(quiet_best, TimeOf([&] { engine.OnScanPressed(); }));
+    quiet_queries = quiet_files.queries();
+    quiet_rows = static_cast<long>(quiet.problems().size());
+
+    // Outside a scan started by the button nothing is remembered: the
+    // engine asks the file system every question.
+    quiet.SetScanCaption(kept.stop_caption);
+    quiet_files.ResetCount();
+    asking_best = std::min(asking_best, TimeOf([&] { engine.ScanKey("HKCU"); }));
+    asked_queries = quiet_files.queries();
+    quiet.SetScanCaption(kept.idle_caption);
+
+    window_files.ResetCount();
+    const bench::StepTime time = window.Scan();
+    if (time.seconds > 0) window_queries = window_files.queries();
+    if (time.finished) {
+      window_best = std::min(window_best, time.seconds);
+    } else if (window_unfinished.finished) {
+      window_unfinished = time;
+    }
+  }
+  const long rows = window.RowCount();
+
+  std::printf("keys walked:              %ld\n", counts.keys);
+  std::printf("values read:              %ld\n", counts.values);
+  std::printf("drive paths (A: to P:):   %ld\n", counts.drive_paths);
+  std::printf("rows in the list:         %ld (without a window: %ld)\n", rows, quiet_rows);
+  std::printf("file queries of a scan:   %ld (window: %ld); asking every time: %ld, "
+              "so %ld saved (%.0f%%)\n",
+              quiet_queries, window_queries, asked_queries, asked_queries - quiet_queries,
+              asked_queries ? 100.0 * (asked_queries - quiet_queries) / asked_queries : 0.0);
+  std::printf("least work:               %.3f s\n", least_best);
+  if (window_best < 1e9) {
+    std::printf("scan in the window:       %.3f s%s\n", window_best,
+                window_unfinished.finished ? "" : " (a later round did not finish)");
+  } else {
+    std::printf("scan in the window:       %s\n",
+                Figure(window_unfinished, options.limit_seconds).c_str());
+  }
+  std::printf("scan without a window:    %.3f s (asking every time: %.3f s)\n", quiet_best,
+              asking_best);
+  std::fflush(stdout);
+
+  for (int column = 0; column < kColumns; ++column) {
+    const bench::StepTime time = window.SortBy(column);
+    std::printf("sort by column %d:         %s\n", column + 1,
+                Figure(time, options.limit_seconds).c_str());
+    std::fflush(stdout);
   }
 
-  std::printf("keys walked:       %ld\n", counts.keys);
-  std::printf("values read:       %ld\n", counts.values);
-  std::printf("problems found:    %ld\n", static_cast<long>(window.problems().size()));
-  std::printf("bare enumeration:  %.3f s (best of %d)\n", bare_best, shape.rounds);
-  std::printf("scan walk:         %.3f s (best of %d)\n", scan_best, shape.rounds);
-  std::printf("ratio scan / bare: %.2f (goal: at most 1.50)\n", scan_best / bare_best);
+  if (!window.open()) {
+    std::printf("repair all:               not run (the window is closed)\n");
+  } else if (rows > 0 && !window.RowsAllBelow(kRowPrefix)) {
+    std::printf("repair all:               not run: rows outside %s\n", kRowPrefix);
+  } else if (rows > 0) {
+    bench::MarkIncomplete();
+    const bench::StepTime repair = window.RepairAll();
+    const long left = window.RowCount();
+    bench::RestoreBroken(shape);
+    bench::MarkIncomplete();
+    long deleted = 0;
+    const double bare = TimeOf([&] { deleted = bench::LeastRepair(shape); });
+    bench::RestoreBroken(shape);
+    std::printf("repair all (%ld rows):     %s, %ld rows left\n", rows,
+                Figure(repair, options.limit_seconds).c_str(), left);
+    std::printf("bare open/delete/close:   %.3f s (%ld values)\n", bare, deleted);
+    if (repair.finished && bare > 0) {
+      std::printf("ratio repair / bare:      %.2f\n", repair.seconds / bare);
+    }
+  }
+
+  std::printf("peak working set:         %.1f MB\n", PeakWorkingSetMb());
+  std::printf("ratio without a window / least work: %.2f\n", quiet_best / least_best);
+  if (window_best < 1e9) {
+    std::printf("ratio window / least work: %.2f (goal: at most 1.50)\n",
+                window_best / least_best);
+  } else {
+    std::printf("ratio window / least work: none (the window's scan did not finish)\n");
+  }
   return 0;
 }

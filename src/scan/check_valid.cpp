@@ -24,12 +24,41 @@ std::string FileReferenceCheck::WinDir() {
   return *windows_folder_;
 }
 
+void FileReferenceCheck::BeginScan() {
+  answers_.clear();
+  remembering_ = true;
+}
+
+void FileReferenceCheck::EndScan() {
+  remembering_ = false;
+  answers_ = {};  // gives the memory back, not only the entries
+}
+
+// A relative path is taken from the current directory, which the text
+// lookup keeps at the program folder throughout a scan (it looks up texts
+// at every value): within one scan a path's text tells what it names.
+FileReferenceCheck::Answers* FileReferenceCheck::Remembered(const std::string& path) {
+  if (!remembering_) return nullptr;
+  return &answers_[common::UpperAscii(path)];
+}
+
 bool FileReferenceCheck::CheckFolderExists(const std::string& path) {
-  return files_.QueryFolder(path) != platform::FolderState::kNotFound;
+  Answers* known = Remembered(path);
+  if (known && known->folder >= 0) {
+    return static_cast<platform::FolderState>(known->folder) != platform::FolderState::kNotFound;
+  }
+  // Whatever could not be examined counts as there (kUnknown).
+  const platform::FolderState state = files_.QueryFolder(path);
+  if (known) known->folder = static_cast<std::int8_t>(state);
+  return state != platform::FolderState::kNotFound;
 }
 
 bool FileReferenceCheck::CheckFileExists(const std::string& path) {
-  return files_.FileExists(path);
+  Answers* known = Remembered(path);
+  if (known && known->file >= 0) return known->file != 0;
+  const bool exists = files_.FileExists(path);
+  if (known) known->file = exists ? 1 : 0;
+  return exists;
 }
 
 std::string FileReferenceCheck::SpecialFolderPath(int csidl) {

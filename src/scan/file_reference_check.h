@@ -2,8 +2,10 @@
 // exists. Lenient: whatever cannot be judged counts as sound.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_map>
 
 #include "platform/file_system.h"
 
@@ -29,14 +31,39 @@ class FileReferenceCheck {
   bool CheckFileExists(const std::string& path);
   std::string SpecialFolderPath(int csidl);
 
+  // A scan asks about the same paths again and again (one missing program
+  // is named by many values, and each reading of a value asks about its
+  // path more than once). Between BeginScan and EndScan every answer of
+  // the file system is remembered by its path and given again without
+  // asking; outside a scan each question goes to the file system. A file
+  // created during a scan may go unseen until the next scan; every scan
+  // starts with an empty memory.
+  void BeginScan();
+  void EndScan();
+
   platform::FileSystem& files() { return files_; }
 
  private:
   // One reading from its first drive reference on; False when it has none.
   bool CheckDriveReading(std::string t);
 
+  // What the file system said about one path; -1 while not asked.
+  struct Answers {
+    std::int8_t file = -1;    // FileExists: 0 or 1
+    std::int8_t folder = -1;  // QueryFolder: a platform::FolderState
+  };
+  // The remembered answers of `path`, or null outside a scan. Windows
+  // paths ignore letter case, so the key is the path with its ASCII
+  // letters upper-cased. Other letters are kept as they are: paths that
+  // differ only in the case of a non-ASCII letter are asked about once
+  // each, which costs a question but never gives a wrong answer (how such
+  // letters fold depends on the volume).
+  Answers* Remembered(const std::string& path);
+
   platform::FileSystem& files_;
   std::optional<std::string> windows_folder_;  // fetched once; it does not change while we run
+  bool remembering_ = false;
+  std::unordered_map<std::string, Answers> answers_;
 };
 
 }  // namespace scan

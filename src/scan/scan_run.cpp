@@ -61,6 +61,13 @@ void ScanEngine::ScanKey(const std::string& skey) {
 }
 
 void ScanEngine::RunAreas() {
+  // The existence answers are remembered for this scan only.
+  struct ScanMemory {
+    FileReferenceCheck& check;
+    explicit ScanMemory(FileReferenceCheck& c) : check(c) { check.BeginScan(); }
+    ~ScanMemory() { check.EndScan(); }
+  } const memory(check_);
+
   StepProgress();
   window_.ClearProblems();
   window_.Yield();

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/strings.h"
 #include "platform/memory_file_system.h"
 #include "scan/file_reference_check.h"
 
@@ -146,6 +147,91 @@ TEST_F(CheckValidTest, BoundsItsQueries) {
     EXPECT_FALSE(check.CheckValid(unsound));
     EXPECT_LE(files.QueryCount() - before, 12) << unsound;
   }
+}
+
+// Within a scan each path is asked about once; letter case does not make
+// another path. Each row: what is asked first, then again in another spelling.
+TEST_F(CheckValidTest, AScanAsksAboutAPathOnce) {
+  files.AddUnreadable("C:\\Locked");
+  const struct {
+    const char* first;
+    const char* again;
+    bool folder;  // CheckFolderExists, else CheckFileExists
+    bool answer;
+  } cases[] = {
+      {"C:\\WINDOWS\\notepad.exe", "c:\\windows\\NOTEPAD.EXE", false, true},
+      {"C:\\Gone\\app.exe", "c:\\GONE\\App.Exe", false, false},
+      {"C:\\Program Files\\Vendor", "C:\\PROGRAM FILES\\vendor", true, true},
+      {"C:\\Nowhere", "c:\\nowhere", true, false},
+      {"C:\\Locked\\tool", "C:\\LOCKED\\TOOL", true, true},  // cannot be examined: there
+      {"C:\\Temp\\ü.exe", "c:\\TEMP\\ü.EXE", false, true},   // only ASCII letters differ
+      {"relative.txt", "RELATIVE.TXT", false, false},
+  };
+  check.BeginScan();
+  for (const auto& c : cases) {
+    const auto ask = [&](const char* path) {
+      return c.folder ? check.CheckFolderExists(path) : check.CheckFileExists(path);
+    };
+    const int before = files.QueryCount();
+    EXPECT_EQ(ask(c.first), c.answer) << c.first;
+    EXPECT_EQ(ask(c.again), c.answer) << c.again;
+    EXPECT_EQ(ask(c.first), c.answer) << c.first;
+    EXPECT_EQ(files.QueryCount() - before, 1) << c.first;
+  }
+  // A file question and a folder question about one path are two questions.
+  const int before = files.QueryCount();
+  EXPECT_FALSE(check.CheckFolderExists("C:\\WINDOWS\\notepad.exe"));
+  EXPECT_TRUE(check.CheckFileExists("c:\\windows\\notepad.exe"));
+  EXPECT_EQ(files.QueryCount() - before, 1);
+  // Paths that differ in the case of a non-ASCII letter are asked about
+  // each: how such letters fold is the file system's to say.
+  check.CheckFileExists("C:\\Temp\\Ü.exe");
+  EXPECT_EQ(files.QueryCount() - before, 2);
+  check.EndScan();
+}
+
+TEST_F(CheckValidTest, AJudgementIsTheSameFromMemory) {
+  const char* const texts[] = {
+      "\"C:\\Program Files\\Vendor\\app.exe\" /s",
+      "C:\\Vendor\\missing.exe D:\\Data\\b.dat",
+      "C:\\Program Files\\App 1.0\\app.exe arg",
+      "C:\\Gone;D:\\Gone\\bin",
+      "C:\\NoSuch %SYSTEMROOT%\\notepad.exe",
+  };
+  check.BeginScan();
+  for (const char* text : texts) {
+    const bool first = check.CheckValid(text);
+    const int before = files.QueryCount();
+    EXPECT_EQ(check.CheckValid(text), first) << text;
+    EXPECT_EQ(check.CheckValid(common::UpperAscii(text)), first) << text;
+    EXPECT_EQ(files.QueryCount(), before) << text;
+  }
+  check.EndScan();
+}
+
+// Outside a scan, and in the next scan, the file system is asked again:
+// what was created meanwhile is seen.
+TEST_F(CheckValidTest, OnlyOneScanRemembers) {
+  const char* const path = "C:\\Later\\new.exe";
+  EXPECT_FALSE(check.CheckFileExists(path));
+  EXPECT_FALSE(check.CheckFileExists(path));
+  EXPECT_EQ(files.QueryCount(), 2);
+
+  check.BeginScan();
+  EXPECT_FALSE(check.CheckValid(path));
+  files.AddFile(path);
+  EXPECT_FALSE(check.CheckValid(path)) << "the answers of this scan stand";
+  check.EndScan();
+
+  EXPECT_TRUE(check.CheckFileExists(path));
+  files.DeleteFile(path);
+  check.BeginScan();
+  EXPECT_FALSE(check.CheckValid(path));
+  files.AddFile(path);
+  check.EndScan();
+  check.BeginScan();
+  EXPECT_TRUE(check.CheckValid(path)) << "a new scan starts with an empty memory";
+  check.EndScan();
 }
 
 TEST_F(CheckValidTest, FindsFilesInTheSystemFolders) {

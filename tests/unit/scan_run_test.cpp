@@ -119,6 +119,31 @@ TEST_F(ScanRunTest, ProgressClimbsByThreeAndFallsBackToOne) {
   EXPECT_EQ(window.progress.front(), 4);
 }
 
+// A scan asks the file system about each path once, however many values
+// name it and in whatever letter case; the next scan asks again and sees
+// what changed in between.
+TEST_F(ScanRunTest, EachScanAsksAboutAPathOnce) {
+  CheckAreas({"HKCU"});
+  registry.SetString(kCurrentUser, "Software\\Vendor", "v0", kMissing);
+  engine.OnScanPressed();
+  const int one_value = files.QueryCount();
+  ASSERT_GT(one_value, 0);
+
+  int value = 0;
+  for (const char* spelling : {"c:\\missing\\APP.EXE", "C:\\MISSING\\app.exe", kMissing}) {
+    for (const char* key : {"Software\\Vendor\\a", "Software\\Vendor\\b", "Software\\Other"}) {
+      registry.SetString(kCurrentUser, key, "v" + std::to_string(++value), spelling);
+    }
+  }
+  engine.OnScanPressed();
+  EXPECT_EQ(window.problems.size(), 10u);
+  EXPECT_EQ(files.QueryCount(), 2 * one_value) << "a new scan asks again, once";
+
+  files.AddFile(kMissing);
+  engine.OnScanPressed();
+  EXPECT_TRUE(window.problems.empty()) << "a file created between scans is seen";
+}
+
 TEST_F(ScanRunTest, WithoutTheLanguageLibraryNothingIsExamined) {
   fakes::MapTextSource no_texts;
   const scan::KeptTexts empty = scan::KeptTexts::Load(no_texts);
