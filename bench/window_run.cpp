@@ -10,6 +10,7 @@
 #include "common/registry_settings.h"
 #include "common/strings.h"
 #include "platform/win32/program_folder.h"
+#include "repair/repair.h"
 #include "platform/win32/text_convert.h"
 #include "scan/scan_window.h"
 #include "shell/controls.h"
@@ -131,7 +132,7 @@ StepTime WindowRun::Timed(const std::string& done_text, const std::function<void
   }
   Clock::time_point end = Clock::now();
   for (std::size_t i = boxes_before; !done_text.empty() && i < boxes_.shown.size(); ++i) {
-    if (boxes_.shown[i].text == done_text) {
+    if (boxes_.shown[i].text.starts_with(done_text)) {
       end = boxes_.shown[i].at;
       break;
     }
@@ -163,8 +164,12 @@ StepTime WindowRun::SortBy(int column) {
 StepTime WindowRun::RepairAll() {
   const bool had_folder = GetFileAttributesW(BackupFolder().c_str()) != INVALID_FILE_ATTRIBUTES;
   const std::vector<std::wstring> before = UndoFiles();
+  // Until the message after the repair (it goes on to name the undo file):
+  // what follows it, going back to the start page, is no part of the repair.
+  const std::string done =
+      repair::RepairDoneText(texts_.GetText("HIVECARE_REGCLEANER_STRING_81"), "");
   const StepTime time =
-      Timed("", [this] { SendMessageW(control(shell::kCmdRemoveAll), BM_CLICK, 0, 0); });
+      Timed(done, [this] { SendMessageW(control(shell::kCmdRemoveAll), BM_CLICK, 0, 0); });
   for (const std::wstring& name : UndoFiles()) {
     if (std::find(before.begin(), before.end(), name) == before.end()) {
       DeleteFileW((BackupFolder() + L"\\" + name).c_str());

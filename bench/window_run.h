@@ -69,9 +69,9 @@ class WindowRun {
   bool RowsAllBelow(const std::string& prefix) const;
 
  private:
-  // Runs `step` and times it up to the box showing `done_text` (to its
-  // end when that is empty or never shown); closes the window when the
-  // step runs past the limit.
+  // Runs `step` and times it up to the first box whose text begins with
+  // `done_text` (to its end when that is empty or never shown); closes the
+  // window when the step runs past the limit.
   StepTime Timed(const std::string& done_text, const std::function<void()>& step);
   HWND control(int id) const { return window_->control(id); }
 
