@@ -352,12 +352,14 @@ void MainWindow::SetScanLinkCaption(const std::string& caption) {
   SetCaption(LinkId(0), caption);
 }
 
-// A scan yields after every value. The list learns its new row count when
-// the pump is about to run, and draws itself anew a few times a second.
+// A scan yields after every value. Its new rows show about once a second,
+// when the pump is about to run: counting and drawing are the list's costly
+// steps (its texts it asks for only as it draws them).
 void MainWindow::Yield() {
-  if (problem_count_stale_ && pump_.Due()) {
+  if (problem_count_stale_ && pump_.Due() &&
+      GetTickCount64() - problems_drawn_at_ >= kProblemDrawInterval) {
     ShowProblemCount();
-    if (GetTickCount64() - problems_drawn_at_ >= kProblemDrawInterval) DrawProblems();
+    DrawProblems();
   }
   pump_.Yield();
 }

@@ -216,7 +216,7 @@ class MainWindow : public BaseWindow<MainWindow>,
   bool problems_drawing_ = true;      // the list's drawing is on
   bool problems_draw_posted_ = false;
   unsigned long long problems_drawn_at_ = 0;  // GetTickCount64 of the last DrawProblems
-  static constexpr unsigned long long kProblemDrawInterval = 500;  // ms, during a scan
+  static constexpr unsigned long long kProblemDrawInterval = 1000;  // ms, during a scan
   static constexpr UINT kMsgDrawProblems = WM_APP + 1;
   std::wstring problem_text_;         // the text last handed to the list
   std::string scan_caption_;
