@@ -228,7 +228,7 @@ int wmain(int argc, wchar_t** argv) {
   std::printf("peak working set:         %.1f MB\n", PeakWorkingSetMb());
   std::printf("ratio without a window / least work: %.2f\n", quiet_best / least_best);
   if (window_best < 1e9) {
-    std::printf("ratio window / least work: %.2f (goal: at most 1.50)\n",
+    std::printf("ratio window / least work: %.2f (goal: at most 1.20)\n",
                 window_best / least_best);
   } else {
     std::printf("ratio window / least work: none (the window's scan did not finish)\n");

@@ -28,6 +28,7 @@ class TidemarkRealRegistryTest : public tidemark_test::MainWindowTest {
   void TearDown() override {
     window_.reset();
     suite_test::RemoveTestKey(kTestKey);
+    tidemark_test::RemoveUndoFiles();
     MainWindowTest::TearDown();
   }
 

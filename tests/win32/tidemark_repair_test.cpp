@@ -131,7 +131,7 @@ class TidemarkRepairTest : public tidemark_test::MainWindowTest {
   void TearDown() override {
     window_.reset();
     suite_test::RemoveTestKey(kTestKey);
-    RemoveUndoFiles();
+    tidemark_test::RemoveUndoFiles();
     MainWindowTest::TearDown();
   }
 
@@ -182,19 +182,6 @@ class TidemarkRepairTest : public tidemark_test::MainWindowTest {
     const std::string file = told.substr(mark, told.size() - (text.size() - 2));
     EXPECT_EQ(told, repair::RepairDoneText(text, file));
     return file;
-  }
-
-  // The undo files the repairs of the test wrote go with it.
-  static void RemoveUndoFiles() {
-    const std::wstring folder = platform::Utf8ToWide(platform::ProgramFolder()) + L"\\Backups";
-    WIN32_FIND_DATAW found;
-    HANDLE search = FindFirstFileW((folder + L"\\Repair undo *.reg").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return;
-    do {
-      DeleteFileW((folder + L"\\" + found.cFileName).c_str());
-    } while (FindNextFileW(search, &found));
-    FindClose(search);
-    RemoveDirectoryW(folder.c_str());  // only when nothing else is in it
   }
 };
 
@@ -355,7 +342,7 @@ TEST_F(TidemarkRepairTest, TheUndoFileRestoresEveryDeletedValueExactly) {
 // When the undo file cannot be written (here a file stands where the backup
 // folder should be), nothing is deleted and the user is told why.
 TEST_F(TidemarkRepairTest, NothingIsDeletedWhenTheUndoFileCannotBeWritten) {
-  RemoveUndoFiles();
+  tidemark_test::RemoveUndoFiles();
   const std::wstring blocker = platform::Utf8ToWide(platform::ProgramFolder()) + L"\\Backups";
   HANDLE file = CreateFileW(blocker.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -419,7 +406,7 @@ TEST_F(TidemarkRepairTest, ScanAndLinksWaitForTheRepair) {
 // nothing more is shown (no message, no start page), the program ends, and
 // the undo file holds what was deleted.
 TEST_F(TidemarkRepairTest, ClosingTheWindowEndsTheRepair) {
-  RemoveUndoFiles();
+  tidemark_test::RemoveUndoFiles();
   tidemark_test::SeedValues(kTestKey, TwentyBroken());
   ASSERT_EQ(ScanTestKey().size(), 20u);
   const Snapshot before = TakeSnapshot();

@@ -97,6 +97,21 @@ inline void SeedValues(const std::wstring& key, const std::vector<Seed>& seeds) 
   }
 }
 
+// The undo files the repairs of a test wrote go with it (and the backup
+// folder beside the tests, when nothing else is in it).
+inline void RemoveUndoFiles() {
+  const std::wstring folder = platform::Utf8ToWide(platform::ProgramFolder()) + L"\\Backups";
+  WIN32_FIND_DATAW found;
+  HANDLE search = FindFirstFileW((folder + L"\\Repair undo *.reg").c_str(), &found);
+  if (search != INVALID_HANDLE_VALUE) {
+    do {
+      DeleteFileW((folder + L"\\" + found.cFileName).c_str());
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+  }
+  RemoveDirectoryW(folder.c_str());
+}
+
 inline std::string WindowText(HWND window) {
   wchar_t buffer[512] = {};
   GetWindowTextW(window, buffer, 512);
