@@ -16,4 +16,13 @@ struct ProblemEntry {
   bool operator==(const ProblemEntry&) const = default;
 };
 
+// The list's columns in order: the text of column 0 .. 5 of a row.
+inline constexpr int kProblemColumnCount = 6;
+inline const std::string& ProblemCell(const ProblemEntry& row, int column) {
+  const std::string* cells[kProblemColumnCount] = {&row.location, &row.value_name,
+                                                   &row.value_data, &row.reason,
+                                                   &row.reg_type, &row.attributes};
+  return *cells[column];
+}
+
 }  // namespace scan

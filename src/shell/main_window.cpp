@@ -412,18 +412,12 @@ void MainWindow::GiveProblemText(NMLVDISPINFOW& info) {
       item.iItem >= static_cast<int>(problems_.size()) || item.cchTextMax <= 0) {
     return;
   }
-  const scan::ProblemEntry& row = problems_[item.iItem];
-  const std::string* cells[kProblemColumns] = {&row.location, &row.value_name, &row.value_data,
-                                               &row.reason,   &row.reg_type,   &row.attributes};
-  const std::string* cell = item.iSubItem >= 0 && item.iSubItem < kProblemColumns
-                                ? cells[item.iSubItem]
-                                : nullptr;
-  platform::Utf8ToWide(cell ? *cell : std::string(), &problem_text_);
-  // The list's buffer, cut to its size and terminated (the text may hold NULs).
-  const std::size_t length =
-      std::min(problem_text_.find(L'\0'), static_cast<std::size_t>(item.cchTextMax - 1));
-  std::copy_n(problem_text_.c_str(), std::min(length, problem_text_.size()), item.pszText);
-  item.pszText[std::min(length, problem_text_.size())] = L'\0';
+  const bool known_column = item.iSubItem >= 0 && item.iSubItem < kProblemColumns;
+  platform::Utf8ToWide(known_column ? scan::ProblemCell(problems_[item.iItem], item.iSubItem)
+                                    : std::string(),
+                       &problem_text_);
+  // The list's buffer, cut to its size (lstrcpyn ends at a NUL inside the text too).
+  lstrcpynW(item.pszText, problem_text_.c_str(), item.cchTextMax);
 }
 
 void MainWindow::EnableProblemList(bool enabled) {

@@ -206,7 +206,7 @@ class MainWindow : public BaseWindow<MainWindow>,
   HBRUSH page_grey_brush_ = nullptr;
 
   // How each column of lvInvalidLoc was last sorted: "", "A" or "D".
-  static constexpr int kProblemColumns = 6;
+  static constexpr int kProblemColumns = scan::kProblemColumnCount;
   std::string sort_tags_[kProblemColumns];
   int sort_column_ = -1;  // none until the first header click
   // The problem list's model, in the order the list shows it.

@@ -42,12 +42,6 @@ std::string SortKey(const std::wstring& text) {
   return key.substr(0, key.find('\0'));  // the key ends at its terminating zero byte
 }
 
-const std::string& Cell(const scan::ProblemEntry& row, int column) {
-  const std::string* cells[] = {&row.location, &row.value_name, &row.value_data,
-                                &row.reason,   &row.reg_type,   &row.attributes};
-  return *cells[column];
-}
-
 }  // namespace
 
 void MainWindow::OnColumnClick(int column) {
@@ -67,7 +61,7 @@ void MainWindow::SortProblems() {
 
   std::vector<std::string> keys(problems_.size());
   for (std::size_t row = 0; row < problems_.size(); ++row) {
-    keys[row] = SortKey(platform::Utf8ToWide(Cell(problems_[row], column)));
+    keys[row] = SortKey(platform::Utf8ToWide(scan::ProblemCell(problems_[row], column)));
   }
   // order[new position] = old position; equal rows keep their order.
   std::vector<int> order(problems_.size());
@@ -111,10 +105,11 @@ int MainWindow::ProblemRowPlace(const scan::ProblemEntry& entry) {
   int high = static_cast<int>(problems_.size());
   if (sort_column_ < 0) return high;
   const bool descending = sort_tags_[sort_column_] == "D";
-  const std::wstring text = platform::Utf8ToWide(Cell(entry, sort_column_));
+  const std::wstring text = platform::Utf8ToWide(scan::ProblemCell(entry, sort_column_));
   while (low < high) {
     const int middle = low + (high - low) / 2;
-    if (Compare(text, platform::Utf8ToWide(Cell(problems_[middle], sort_column_)), descending) < 0) {
+    const std::wstring cell = platform::Utf8ToWide(scan::ProblemCell(problems_[middle], sort_column_));
+    if (Compare(text, cell, descending) < 0) {
       high = middle;
     } else {
       low = middle + 1;
