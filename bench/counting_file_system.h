@@ -1,5 +1,5 @@
 // A file system that passes every call on and counts the existence
-// questions (FileExists, QueryFolder): how many a scan asks.
+// questions (FileExists, QueryFolder, QueryPath): how many a scan asks.
 #pragma once
 
 #include <string>
@@ -23,6 +23,10 @@ class CountingFileSystem : public platform::FileSystem {
   platform::FolderState QueryFolder(const std::string& path) override {
     ++queries_;
     return files_.QueryFolder(path);
+  }
+  platform::PathKind QueryPath(const std::string& path) override {
+    ++queries_;
+    return files_.QueryPath(path);
   }
   std::vector<platform::Drive> Drives() override { return files_.Drives(); }
   std::string WindowsFolder() override { return files_.WindowsFolder(); }

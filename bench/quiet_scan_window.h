@@ -25,7 +25,7 @@ class QuietScanWindow : public scan::ScanWindow {
   void SetScanCaption(const std::string& caption) override { caption_ = caption; }
   void SetScanLinkCaption(const std::string&) override {}
   void Yield() override { pump_.Yield(); }
-  void ClearProblems() override { problems_.clear(); }
+  void ClearProblems() override { problems_ = {}; }  // the memory goes too
   void AppendProblem(const scan::ProblemEntry& entry) override { problems_.push_back(entry); }
   void EnableProblemList(bool) override {}
   void SetCountLabel(const std::string&) override {}

@@ -19,11 +19,13 @@
 #include <psapi.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cwchar>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench/bench_tree.h"
@@ -96,12 +98,39 @@ std::vector<scan::ScanArea> OnlyCurrentUser(common::TextSource& texts) {
   return areas;
 }
 
-double PeakWorkingSetMb() {
+double WorkingSetMb(bool peak) {
   PROCESS_MEMORY_COUNTERS counters{};
   counters.cb = sizeof counters;
   if (!GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters)) return 0;
-  return static_cast<double>(counters.PeakWorkingSetSize) / (1024.0 * 1024.0);
+  const SIZE_T bytes = peak ? counters.PeakWorkingSetSize : counters.WorkingSetSize;
+  return static_cast<double>(bytes) / (1024.0 * 1024.0);
 }
+
+// The largest working set seen while the window's steps run. The process's
+// own peak also counts the window-less scans, whose rows the window's
+// process would never hold; sampling every 20 ms sees the window's alone.
+class WindowMemory {
+ public:
+  template <typename Step>
+  auto During(Step step) {
+    std::atomic<bool> done{false};
+    std::thread sampler([&] {
+      while (!done) {
+        largest_ = std::max(largest_.load(), WorkingSetMb(false));
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      }
+    });
+    auto result = step();
+    done = true;
+    sampler.join();
+    largest_ = std::max(largest_.load(), WorkingSetMb(false));
+    return result;
+  }
+  double largest() const { return largest_; }
+
+ private:
+  std::atomic<double> largest_{0};
+};
 
 }  // namespace
 
@@ -143,6 +172,8 @@ int wmain(int argc, wchar_t** argv) {
   double asking_best = 1e9;  // the same scan without remembering answers
   long asked_queries = 0;
   double window_best = 1e9;  // of the rounds that finished
+  WindowMemory memory;
+  double before_window = 0;
   bench::StepTime window_unfinished{0, true};
   long quiet_queries = 0;
   long quiet_rows = 0;
@@ -165,9 +196,12 @@ int wmain(int argc, wchar_t** argv) {
     asking_best = std::min(asking_best, TimeOf([&] { engine.ScanKey("HKCU"); }));
     asked_queries = quiet_files.queries();
     quiet.SetScanCaption(kept.idle_caption);
+    // Its rows go before the window's scan: the working set is the window's.
+    quiet.ClearProblems();
 
     window_files.ResetCount();
-    const bench::StepTime time = window.Scan();
+    if (round == 0) before_window = WorkingSetMb(false);
+    const bench::StepTime time = memory.During([&] { return window.Scan(); });
     if (time.seconds > 0) window_queries = window_files.queries();
     if (time.finished) {
       window_best = std::min(window_best, time.seconds);
@@ -198,7 +232,7 @@ int wmain(int argc, wchar_t** argv) {
   std::fflush(stdout);
 
   for (int column = 0; column < kColumns; ++column) {
-    const bench::StepTime time = window.SortBy(column);
+    const bench::StepTime time = memory.During([&] { return window.SortBy(column); });
     std::printf("sort by column %d:         %s\n", column + 1,
                 Figure(time, options.limit_seconds).c_str());
     std::fflush(stdout);
@@ -210,7 +244,7 @@ int wmain(int argc, wchar_t** argv) {
     std::printf("repair all:               not run: rows outside %s\n", kRowPrefix);
   } else if (rows > 0) {
     bench::MarkIncomplete();
-    const bench::StepTime repair = window.RepairAll();
+    const bench::StepTime repair = memory.During([&] { return window.RepairAll(); });
     const long left = window.RowCount();
     bench::RestoreBroken(shape);
     bench::MarkIncomplete();
@@ -225,7 +259,9 @@ int wmain(int argc, wchar_t** argv) {
     }
   }
 
-  std::printf("peak working set:         %.1f MB\n", PeakWorkingSetMb());
+  std::printf("working set of the window: %.1f MB at most (%.1f MB before its first scan; "
+              "the process's peak with the window-less scans: %.1f MB)\n",
+              memory.largest(), before_window, WorkingSetMb(true));
   std::printf("ratio without a window / least work: %.2f\n", quiet_best / least_best);
   if (window_best < 1e9) {
     std::printf("ratio window / least work: %.2f (goal: at most 1.20)\n",

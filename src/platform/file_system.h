@@ -29,6 +29,15 @@ enum class FolderState {
   kUnknown,      // could not be examined (access denied, device not ready, ...)
 };
 
+// The answer to "what does this path name?": both of the questions above
+// from one look at the path.
+enum class PathKind {
+  kNothing,  // names nothing, or cannot be a path at all
+  kFile,
+  kFolder,
+  kUnknown,  // could not be examined
+};
+
 struct FileEntry {
   std::string name;
   std::uint64_t size = 0;
@@ -44,6 +53,9 @@ class FileSystem {
   // are taken from the current directory.
   virtual bool FileExists(const std::string& path) = 0;
   virtual FolderState QueryFolder(const std::string& path) = 0;
+  // FileExists and QueryFolder in one question: kFile exactly when
+  // FileExists is true; kFolder, kUnknown or else kNothing as QueryFolder.
+  virtual PathKind QueryPath(const std::string& path) = 0;
   // The drives the system has, in letter order.
   virtual std::vector<Drive> Drives() = 0;
   // The Windows folder, e.g. C:\windows (no trailing backslash but for a root).

@@ -154,6 +154,17 @@ FolderState MemoryFileSystem::QueryFolder(const std::string& path) {
   return folders_.count(key) ? FolderState::kExists : FolderState::kNotFound;
 }
 
+PathKind MemoryFileSystem::QueryPath(const std::string& path) {
+  ++queries_;
+  std::string key = Key(path);
+  if (key.empty() || !drives_.count(key[0])) return PathKind::kNothing;
+  if (Unreadable(key)) return PathKind::kUnknown;
+  if (folders_.count(key)) return PathKind::kFolder;
+  // A trailing separator asks for a folder.
+  const bool asks_for_folder = path.back() == '\\' || path.back() == '/';
+  return !asks_for_folder && files_.count(key) ? PathKind::kFile : PathKind::kNothing;
+}
+
 std::vector<Drive> MemoryFileSystem::Drives() {
   std::vector<Drive> drives;
   for (const auto& [letter, type] : drives_) drives.push_back({letter, type});

@@ -31,11 +31,12 @@ class MemoryFileSystem : public FileSystem {
   void AddUnreadable(const std::string& path);
   // Makes ReplaceFile fail, to test that a failed save keeps the old file.
   void FailWrites(bool fail);
-  // Number of FileExists and QueryFolder calls so far.
+  // Number of FileExists, QueryFolder and QueryPath calls so far.
   int QueryCount() const;
 
   bool FileExists(const std::string& path) override;
   FolderState QueryFolder(const std::string& path) override;
+  PathKind QueryPath(const std::string& path) override;
   std::vector<Drive> Drives() override;
   std::string WindowsFolder() override;
   std::string SpecialFolderPath(int csidl) override;

@@ -1,6 +1,8 @@
 #include "repair/repair.h"
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "common/strings.h"
 #include "scan/scan_engine.h"
@@ -41,14 +43,26 @@ Repairer::Repairer(platform::Registry& registry, platform::FileSystem& files,
       kept_(kept),
       backup_folder_(std::move(backup_folder)) {}
 
-bool Repairer::RepairRow(int index, UndoJournal& journal) {
-  const scan::ProblemEntry row = window_.ProblemRow(index);
-  const std::uint32_t root = StripHkey(row.location);
-  const std::string path = SplitSubKey(row.location);
-  // Only what the undo file holds may go. A value that is gone (deleted
-  // by an earlier row naming the same value, or by someone else since the
-  // scan) is as repaired as one deleted now.
-  return journal.DeleteIfAsSaved(root, path, row.value_name) != ValueState::kOther;
+std::vector<Repairer::Place> Repairer::ChosenPlaces(bool selected_only) {
+  std::vector<bool> chosen(window_.ProblemRowCount(), !selected_only);
+  if (selected_only) {
+    for (int row : window_.SelectedProblemRows()) {
+      if (row >= 0 && row < static_cast<int>(chosen.size())) chosen[row] = true;
+    }
+  }
+  std::vector<Place> places;
+  for (int position = 0; position < static_cast<int>(chosen.size()); ++position) {
+    if (!chosen[position]) continue;
+    const scan::ProblemEntry row = window_.ProblemRow(position);
+    places.push_back({position, StripHkey(row.location), SplitSubKey(row.location),
+                      row.value_name, common::UpperAscii(SplitSubKey(row.location))});
+  }
+  // Key by key, whatever order the list shows: each key is opened once for
+  // all its values, and the undo file names it once.
+  std::stable_sort(places.begin(), places.end(), [](const Place& a, const Place& b) {
+    return a.root != b.root ? a.root < b.root : a.key_order < b.key_order;
+  });
+  return places;
 }
 
 RepairOutcome Repairer::Remove(bool selected_only) {
@@ -62,18 +76,9 @@ RepairOutcome Repairer::Remove(bool selected_only) {
   // handler runs in between, so the rows are the ones the user confirmed.
   if (window_.RepairStopped()) return RepairOutcome::kStopped;
   // The rows chosen now: the list holds still while the repair runs.
-  std::vector<bool> chosen(window_.ProblemRowCount(), !selected_only);
-  if (selected_only) {
-    for (int row : window_.SelectedProblemRows()) {
-      if (row >= 0 && row < static_cast<int>(chosen.size())) chosen[row] = true;
-    }
-  }
+  const std::vector<Place> places = ChosenPlaces(selected_only);
   UndoJournal journal(registry_, files_);
-  for (int position = 0; position < static_cast<int>(chosen.size()); ++position) {
-    if (!chosen[position]) continue;
-    const scan::ProblemEntry row = window_.ProblemRow(position);
-    journal.Save(StripHkey(row.location), SplitSubKey(row.location), row.value_name);
-  }
+  for (const Place& place : places) journal.Save(place.root, place.path, place.name);
   if (!journal.empty() && !journal.Write(backup_folder_, window_.Now())) {
     window_.ShowMessage(common::ReplaceAll(texts_.GetText("HIVECARE_REGCLEANER_STRING_312"),
                                            "%1", backup_folder_),
@@ -87,13 +92,18 @@ RepairOutcome Repairer::Remove(bool selected_only) {
   // list shows what was not repaired.
   std::vector<int> repaired;
   bool stopped = false;
-  for (int position = 0; !stopped && position < static_cast<int>(chosen.size()); ++position) {
-    if (chosen[position] && RepairRow(position, journal)) {
-      repaired.push_back(position);
+  for (std::size_t next = 0; !stopped && next < places.size(); ++next) {
+    const Place& place = places[next];
+    // Only what the undo file holds may go. A value that is gone (deleted
+    // by an earlier row naming the same value, or by someone else since
+    // the scan) is as repaired as one deleted now.
+    if (journal.DeleteIfAsSaved(place.root, place.path, place.name) != ValueState::kOther) {
+      repaired.push_back(place.position);
     }
     window_.Yield();
     stopped = window_.RepairStopped();
   }
+  std::sort(repaired.begin(), repaired.end());
   window_.RemoveProblemRows(repaired);
   // Also when stopped: the file keeps exactly what was deleted so far.
   undo_file_ = journal.Finish();

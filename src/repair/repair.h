@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "common/text_source.h"
 #include "platform/file_system.h"
@@ -55,9 +56,16 @@ class Repairer {
   void OnRemoveAll();
 
  private:
-  // Deletes the value of the row at `index` when it is still as saved; true
-  // when it was deleted or was already gone (its key too).
-  bool RepairRow(int index, UndoJournal& journal);
+  // Where the value of a chosen row stands.
+  struct Place {
+    int position;  // the row's
+    std::uint32_t root;
+    std::string path;
+    std::string name;
+    std::string key_order;  // the path as the registry compares it
+  };
+  // The rows to repair, grouped by key.
+  std::vector<Place> ChosenPlaces(bool selected_only);
   // Remove, then the message `done_id`; false when the repair did not run
   // (an empty list, or no undo file).
   bool RemoveAndTell(bool selected_only, const char* done_id);

@@ -11,7 +11,7 @@ void ScanEngine::AddtoList(std::uint32_t sRootKey, const std::string& sKeyLocati
                            const std::string& sKeyname, const std::string& sKeyValue,
                            std::uint32_t vType, const std::string& sReason) {
   if (common::Contains(sKeyValue, ":\\") && window_.SkipCdLan()) {
-    const int type = DriveTypeOf(check_.files(), DriveRootOf(sKeyValue));
+    const int type = DriveTypeOf(check_.Drives(), DriveRootOf(sKeyValue));
     if (type == platform::kDriveNetwork || type == platform::kDriveCdRom) return;
   }
 

@@ -26,39 +26,54 @@ std::string FileReferenceCheck::WinDir() {
 
 void FileReferenceCheck::BeginScan() {
   answers_.clear();
+  drives_.reset();
   remembering_ = true;
 }
 
 void FileReferenceCheck::EndScan() {
   remembering_ = false;
   answers_ = {};  // gives the memory back, not only the entries
+  drives_.reset();
+}
+
+const std::vector<platform::Drive>& FileReferenceCheck::Drives() {
+  if (!remembering_ || !drives_) drives_ = files_.Drives();
+  return *drives_;
 }
 
 // A relative path is taken from the current directory, which the text
 // lookup keeps at the program folder throughout a scan (it looks up texts
 // at every value): within one scan a path's text tells what it names.
-FileReferenceCheck::Answers* FileReferenceCheck::Remembered(const std::string& path) {
-  if (!remembering_) return nullptr;
-  return &answers_[common::UpperAscii(path)];
+platform::PathKind FileReferenceCheck::RememberedKind(const std::string& path) {
+  auto [place, asked] = answers_.try_emplace(common::UpperAscii(path), platform::PathKind::kNothing);
+  if (asked) place->second = files_.QueryPath(path);
+  return place->second;
+}
+
+// A second drive reference inside a path ("C:\WINDOWS\system32\C:\App\a.exe",
+// a reading the system folders' test makes of every drive path) is a colon
+// inside a name and before a separator: neither a name nor a stream can hold
+// it, so no file system has it. Asking would cost a lookup in the folder
+// before it, which for system32 is a large one.
+bool FileReferenceCheck::CannotExist(const std::string& path) {
+  const std::size_t first = path.find(":\\");
+  return first != std::string::npos && path.find(":\\", first + 2) != std::string::npos;
 }
 
 bool FileReferenceCheck::CheckFolderExists(const std::string& path) {
-  Answers* known = Remembered(path);
-  if (known && known->folder >= 0) {
-    return static_cast<platform::FolderState>(known->folder) != platform::FolderState::kNotFound;
+  if (CannotExist(path)) return false;
+  // Whatever could not be examined counts as there (unknown).
+  if (remembering_) {
+    const platform::PathKind kind = RememberedKind(path);
+    return kind == platform::PathKind::kFolder || kind == platform::PathKind::kUnknown;
   }
-  // Whatever could not be examined counts as there (kUnknown).
-  const platform::FolderState state = files_.QueryFolder(path);
-  if (known) known->folder = static_cast<std::int8_t>(state);
-  return state != platform::FolderState::kNotFound;
+  return files_.QueryFolder(path) != platform::FolderState::kNotFound;
 }
 
 bool FileReferenceCheck::CheckFileExists(const std::string& path) {
-  Answers* known = Remembered(path);
-  if (known && known->file >= 0) return known->file != 0;
-  const bool exists = files_.FileExists(path);
-  if (known) known->file = exists ? 1 : 0;
-  return exists;
+  if (CannotExist(path)) return false;
+  if (remembering_) return RememberedKind(path) == platform::PathKind::kFile;
+  return files_.FileExists(path);
 }
 
 std::string FileReferenceCheck::SpecialFolderPath(int csidl) {

@@ -14,11 +14,15 @@ std::string HkeyText(std::uint32_t sRootKey) {
   return index < kNames.size() ? kNames[index] : "";
 }
 
-int DriveTypeOf(platform::FileSystem& files, const std::string& root) {
-  for (const platform::Drive& drive : files.Drives()) {
+int DriveTypeOf(const std::vector<platform::Drive>& drives, const std::string& root) {
+  for (const platform::Drive& drive : drives) {
     if (std::string{drive.letter, ':', '\\'} == root) return drive.type;
   }
   return platform::kDriveUnknown;
+}
+
+int DriveTypeOf(platform::FileSystem& files, const std::string& root) {
+  return DriveTypeOf(files.Drives(), root);
 }
 
 // PathStripToRoot leaves "X:\" (in the case written) for a drive path; any

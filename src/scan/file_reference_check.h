@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/file_system.h"
 
@@ -42,28 +43,30 @@ class FileReferenceCheck {
   void EndScan();
 
   platform::FileSystem& files() { return files_; }
+  // The system's drives; within a scan asked once (each drive's type is a
+  // question to its device, and the CD-ROM/network filter asks per row).
+  const std::vector<platform::Drive>& Drives();
 
  private:
   // One reading from its first drive reference on; False when it has none.
   bool CheckDriveReading(std::string t);
 
-  // What the file system said about one path; -1 while not asked.
-  struct Answers {
-    std::int8_t file = -1;    // FileExists: 0 or 1
-    std::int8_t folder = -1;  // QueryFolder: a platform::FolderState
-  };
-  // The remembered answers of `path`, or null outside a scan. Windows
-  // paths ignore letter case, so the key is the path with its ASCII
-  // letters upper-cased. Other letters are kept as they are: paths that
-  // differ only in the case of a non-ASCII letter are asked about once
-  // each, which costs a question but never gives a wrong answer (how such
-  // letters fold depends on the volume).
-  Answers* Remembered(const std::string& path);
+  // What `path` names, asked once per scan: one question answers both
+  // whether it is a file and whether it is a folder. Windows paths ignore
+  // letter case, so the key is the path with its ASCII letters upper-cased.
+  // Other letters are kept as they are: paths that differ only in the case
+  // of a non-ASCII letter are asked about once each, which costs a question
+  // but never gives a wrong answer (how such letters fold depends on the
+  // volume).
+  platform::PathKind RememberedKind(const std::string& path);
+  // True for a text no file system can have a file or folder by.
+  static bool CannotExist(const std::string& path);
 
   platform::FileSystem& files_;
   std::optional<std::string> windows_folder_;  // fetched once; it does not change while we run
   bool remembering_ = false;
-  std::unordered_map<std::string, Answers> answers_;
+  std::unordered_map<std::string, platform::PathKind> answers_;
+  std::optional<std::vector<platform::Drive>> drives_;  // within a scan
 };
 
 }  // namespace scan

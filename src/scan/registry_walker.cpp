@@ -74,7 +74,7 @@ bool ScanEngine::InExcludeList(const std::string& strkey) {
 }
 
 void ScanEngine::WalkKey(std::uint32_t root, const std::string& path) {
-  if (window_.ScanCaption() == texts_.GetText("HIVECARE_REGCLEANER_STRING_305")) return;
+  if (window_.ScanCaption() == StoppedCaptions().first) return;
   if (IsClassRegistrationKey(root, path) || IsCurrentUserSoftware(root, path)) return;
 
   const ScopedKey key{reader_, reader_.OpenRegKey(root, path)};

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <optional>
+#include <utility>
+#include <vector>
 #include <string>
 
 #include "common/text_source.h"
@@ -39,6 +41,8 @@ class ScanEngine {
                  std::uint32_t vType, const std::string& sReason);
   // True when the scan button shows a start caption again.
   bool ScanStopped();
+  // The captions that mean "not scanning": the idle one and the restart one.
+  const std::pair<std::string, std::string>& StoppedCaptions();
 
   // The special areas. Each walks `path` below `root` depth first.
   // Shared files: every value name must name an existing file.
@@ -95,6 +99,9 @@ class ScanEngine {
   // The must-begin column's text in the current language, fetched at the
   // first match: the language cannot change while the program runs.
   std::optional<std::string> must_begin_text_;
+  // The two captions that mean "stopped" (STRING_305, STRING_306), fetched
+  // at the first stop test for the same reason: a scan tests after every value.
+  std::optional<std::pair<std::string, std::string>> stopped_captions_;
   // "<SID>\SOFTWARE" of the current user, upper case, while a scan of the
   // area "HKCU" runs; empty otherwise.
   std::string current_user_software_;
@@ -106,6 +113,7 @@ class ScanEngine {
 std::string HkeyText(std::uint32_t sRootKey);
 // The drive type of the drive whose root ("C:\") equals `root` exactly; 0 for none.
 int DriveTypeOf(platform::FileSystem& files, const std::string& root);
+int DriveTypeOf(const std::vector<platform::Drive>& drives, const std::string& root);
 // The root of a path as PathStripToRoot leaves it, as far as a drive root
 // goes: "D:\" for a text beginning with "D:\", otherwise a text no drive has.
 std::string DriveRootOf(const std::string& text);

@@ -15,11 +15,17 @@ ScanEngine::ScanEngine(platform::Registry& registry, platform::FileSystem& files
                        common::TextSource& texts, ScanWindow& window, const KeptTexts& kept)
     : reader_(registry), check_(files), texts_(texts), window_(window), kept_(kept) {}
 
+const std::pair<std::string, std::string>& ScanEngine::StoppedCaptions() {
+  if (!stopped_captions_) {
+    stopped_captions_.emplace(texts_.GetText("HIVECARE_REGCLEANER_STRING_305"),
+                              texts_.GetText("HIVECARE_REGCLEANER_STRING_306"));
+  }
+  return *stopped_captions_;
+}
+
 bool ScanEngine::ScanStopped() {
   const std::string caption = window_.ScanCaption();
-  const std::string start = texts_.GetText("HIVECARE_REGCLEANER_STRING_305");
-  const std::string restart = texts_.GetText("HIVECARE_REGCLEANER_STRING_306");
-  return caption == start || caption == restart;
+  return caption == StoppedCaptions().first || caption == StoppedCaptions().second;
 }
 
 // The progress bar only shows activity: it climbs by 3 and falls back to 1.

@@ -356,12 +356,22 @@ void MainWindow::SetScanLinkCaption(const std::string& caption) {
 // when the pump is about to run: counting and drawing are the list's costly
 // steps (its texts it asks for only as it draws them).
 void MainWindow::Yield() {
-  if (problem_count_stale_ && pump_.Due() &&
-      GetTickCount64() - problems_drawn_at_ >= kProblemDrawInterval) {
-    ShowProblemCount();
-    DrawProblems();
+  if (pump_.Due()) {
+    if (problem_count_stale_ && GetTickCount64() - problems_drawn_at_ >= kProblemDrawInterval) {
+      ShowProblemCount();
+      DrawProblems();
+    }
+    ShowPendingProgress();
   }
   pump_.Yield();
+}
+
+bool MainWindow::Scanning() { return !IsWindowEnabled(control(kLvInvalidLoc)); }
+
+void MainWindow::ShowPendingProgress() {
+  if (!pending_progress_) return;
+  SendMessageW(control(kProgress), PBM_SETPOS, *pending_progress_, 0);
+  pending_progress_.reset();
 }
 
 void MainWindow::ClearProblems() {
@@ -385,6 +395,10 @@ void MainWindow::AppendProblem(const scan::ProblemEntry& entry) {
 // The list control redraws and measures itself whenever its count changes
 // (~20 ms under Wine): with its drawing off, the count costs next to nothing.
 void MainWindow::ShowProblemCount() {
+  if (pending_count_label_) {
+    SetCaption(kLabel1, *pending_count_label_);
+    pending_count_label_.reset();
+  }
   HWND list = control(kLvInvalidLoc);
   if (problems_drawing_) {
     SendMessageW(list, WM_SETREDRAW, FALSE, 0);
@@ -422,12 +436,21 @@ void MainWindow::GiveProblemText(NMLVDISPINFOW& info) {
 
 void MainWindow::EnableProblemList(bool enabled) {
   if (sort_pending_) SortProblems();
-  if (problem_count_stale_) ShowProblemCount();
+  if (problem_count_stale_ || pending_count_label_) ShowProblemCount();
+  ShowPendingProgress();
   DrawProblems();
   EnableWindow(control(kLvInvalidLoc), enabled);
 }
 
-void MainWindow::SetCountLabel(const std::string& text) { SetCaption(kLabel1, text); }
+void MainWindow::SetCountLabel(const std::string& text) {
+  // Fitting the label to its text is costly, and a scan counts every row.
+  if (Scanning()) {
+    pending_count_label_ = text;
+    return;
+  }
+  pending_count_label_.reset();
+  SetCaption(kLabel1, text);
+}
 
 void MainWindow::SetStatusPanel(int panel, const std::string& text) {
   const std::wstring wide = platform::Utf8ToWide(text);
@@ -438,7 +461,10 @@ void MainWindow::ShowProgress(bool shown) {
   ShowWindow(control(kProgress), shown ? SW_SHOW : SW_HIDE);
 }
 
-void MainWindow::SetProgress(int value) { SendMessageW(control(kProgress), PBM_SETPOS, value, 0); }
+void MainWindow::SetProgress(int value) {
+  pending_progress_ = value;
+  if (!Scanning()) ShowPendingProgress();
+}
 
 void MainWindow::SetBusyCursor(bool busy) {
   busy_ = busy;
@@ -469,6 +495,12 @@ void MainWindow::EnableLink(int index, bool enabled) {
 // nothing left to tell anyone.
 int MainWindow::ShowMessage(const std::string& text, const std::string& title, unsigned style) {
   if (!hwnd()) return scan::kIdOk;
+  // The window behind the message shows what the scan has come to.
+  if (problem_count_stale_ || pending_count_label_) {
+    ShowProblemCount();
+    DrawProblems();
+  }
+  ShowPendingProgress();
   return boxes_.Show(hwnd(), text, title, style);
 }
 

@@ -164,6 +164,9 @@ class MainWindow : public BaseWindow<MainWindow>,
   // window's yields during a scan, at once otherwise) and its texts are
   // asked for row by row (LVN_GETDISPINFO).
   void ShowProblemCount();
+  // True while a scan runs (the problem list is disabled then).
+  bool Scanning();
+  void ShowPendingProgress();
   // Lets the list draw itself again (its drawing is off while rows come in).
   void DrawProblems();
   void GiveProblemText(NMLVDISPINFOW& info);
@@ -219,6 +222,10 @@ class MainWindow : public BaseWindow<MainWindow>,
   static constexpr unsigned long long kProblemDrawInterval = 1000;  // ms, during a scan
   static constexpr UINT kMsgDrawProblems = WM_APP + 1;
   std::wstring problem_text_;         // the text last handed to the list
+  // A scan sets the count label and the progress bar at every row; they
+  // show with the rows (the label) and at the next pump (the bar).
+  std::optional<std::string> pending_count_label_;
+  std::optional<int> pending_progress_;
   std::string scan_caption_;
   std::vector<scan::ScanArea> areas_;
   std::vector<scan::ExcludeRule> rules_;

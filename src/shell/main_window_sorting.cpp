@@ -29,17 +29,24 @@ int Compare(const std::wstring& a, const std::wstring& b, bool descending) {
   return descending ? -result : result;
 }
 
-// The same comparison as bytes: sort keys compare as the texts do.
-std::string SortKey(const std::wstring& text) {
+// The same comparison as bytes: sort keys compare as the texts do. One
+// call into a buffer that fits most keys; only a longer key asks its size.
+std::string SortKey(const std::wstring& text, std::vector<wchar_t>& buffer) {
   const DWORD flags = LCMAP_SORTKEY | NORM_IGNORECASE;
   const int length = static_cast<int>(text.size());
-  const int bytes = LCMapStringW(LOCALE_USER_DEFAULT, flags, text.c_str(), length, nullptr, 0);
-  std::string key(static_cast<std::size_t>(std::max(bytes, 0)), '\0');
-  if (bytes > 0) {
-    LCMapStringW(LOCALE_USER_DEFAULT, flags, text.c_str(), length,
-                 reinterpret_cast<wchar_t*>(key.data()), bytes);
+  if (buffer.size() < text.size() * 4 + 64) buffer.resize(text.size() * 4 + 64);
+  int bytes = LCMapStringW(LOCALE_USER_DEFAULT, flags, text.c_str(), length, buffer.data(),
+                           static_cast<int>(buffer.size() * sizeof(wchar_t)));
+  if (bytes == 0) {
+    bytes = LCMapStringW(LOCALE_USER_DEFAULT, flags, text.c_str(), length, nullptr, 0);
+    if (bytes <= 0) return {};
+    buffer.resize(static_cast<std::size_t>(bytes) / sizeof(wchar_t) + 1);
+    bytes = LCMapStringW(LOCALE_USER_DEFAULT, flags, text.c_str(), length, buffer.data(), bytes);
   }
-  return key.substr(0, key.find('\0'));  // the key ends at its terminating zero byte
+  const char* key = reinterpret_cast<const char*>(buffer.data());
+  const std::size_t size = static_cast<std::size_t>(std::max(bytes, 0));
+  // The key ends at its terminating zero byte.
+  return std::string(key, std::find(key, key + size, '\0'));
 }
 
 }  // namespace
@@ -60,8 +67,11 @@ void MainWindow::SortProblems() {
   const bool descending = sort_tags_[column] == "D";
 
   std::vector<std::string> keys(problems_.size());
+  std::vector<wchar_t> buffer;
+  std::wstring text;
   for (std::size_t row = 0; row < problems_.size(); ++row) {
-    keys[row] = SortKey(platform::Utf8ToWide(scan::ProblemCell(problems_[row], column)));
+    platform::Utf8ToWide(scan::ProblemCell(problems_[row], column), &text);
+    keys[row] = SortKey(text, buffer);
   }
   // order[new position] = old position; equal rows keep their order.
   std::vector<int> order(problems_.size());

@@ -155,6 +155,12 @@ TEST_F(RepairTest, RemoveDeletesExactlyTheChosenValues) {
        {Row("A", "one"), Row("A", "gone"), Row("Locked", "z"), Row("A", "one"), Row("B", "x")},
        false, scan::kIdYes, {"A::one", "B::x"}, {2}},
       {"all, default value", {Row("A", "")}, false, scan::kIdYes, {"A::"}, {}},
+      // Rows of one key apart in the list (a sort): repaired key by key,
+      // the rows left keep their order.
+      {"keys interleaved",
+       {Row("B", "x", true), Row("A", "one"), Row("A", "two", true), Row("B", "y", true),
+        Row("A", "")},
+       true, scan::kIdYes, {"A::two", "B::x", "B::y"}, {1, 4}},
       {"all, answer no", {Row("A", "one"), Row("B", "x")}, false, scan::kIdNo, {}, {0, 1}},
       {"empty list", {}, false, scan::kIdYes, {}, {}},
   };
@@ -177,8 +183,11 @@ TEST_F(RepairTest, RemoveDeletesExactlyTheChosenValues) {
     }
     const bool asked = !c.rows.empty();
     EXPECT_EQ(window.messages.size(), asked ? 1u : 0u);
-    // One yield for every row the loop went through.
-    EXPECT_EQ(window.yields, c.answer == scan::kIdYes ? static_cast<int>(c.rows.size()) : 0);
+    // One yield for every chosen row.
+    const auto chosen = std::count_if(c.rows.begin(), c.rows.end(), [&](const auto& row) {
+      return !c.selected_only || row.selected;
+    });
+    EXPECT_EQ(window.yields, c.answer == scan::kIdYes ? static_cast<int>(chosen) : 0);
   }
 }
 

@@ -178,16 +178,39 @@ TEST_F(CheckValidTest, AScanAsksAboutAPathOnce) {
     EXPECT_EQ(ask(c.first), c.answer) << c.first;
     EXPECT_EQ(files.QueryCount() - before, 1) << c.first;
   }
-  // A file question and a folder question about one path are two questions.
-  const int before = files.QueryCount();
-  EXPECT_FALSE(check.CheckFolderExists("C:\\WINDOWS\\notepad.exe"));
-  EXPECT_TRUE(check.CheckFileExists("c:\\windows\\notepad.exe"));
-  EXPECT_EQ(files.QueryCount() - before, 1);
+  // A file question and a folder question about one path are one question.
+  int before = files.QueryCount();
+  EXPECT_FALSE(check.CheckFolderExists("C:\\Vendor\\a.exe"));
+  EXPECT_TRUE(check.CheckFileExists("c:\\vendor\\A.EXE"));
+  EXPECT_TRUE(check.CheckFolderExists("C:\\Program Files\\Vendor\\"));
+  EXPECT_FALSE(check.CheckFileExists("C:\\Program Files\\Vendor\\"));
+  EXPECT_TRUE(check.CheckFolderExists("C:\\Locked\\other"));
+  EXPECT_FALSE(check.CheckFileExists("C:\\Locked\\other"));
+  EXPECT_EQ(files.QueryCount() - before, 3);
   // Paths that differ in the case of a non-ASCII letter are asked about
   // each: how such letters fold is the file system's to say.
+  before = files.QueryCount();
   check.CheckFileExists("C:\\Temp\\Ü.exe");
-  EXPECT_EQ(files.QueryCount() - before, 2);
+  EXPECT_EQ(files.QueryCount() - before, 1);
   check.EndScan();
+}
+
+// A second drive reference inside a path (what the system folders' reading
+// makes of a drive path) names nothing anywhere: no question is asked, in a
+// scan or outside one.
+TEST_F(CheckValidTest, ASecondDriveInsideAPathIsNotAskedAbout) {
+  for (bool scanning : {false, true}) {
+    if (scanning) check.BeginScan();
+    const int before = files.QueryCount();
+    EXPECT_FALSE(check.CheckFolderExists("C:\\WINDOWS\\system32\\C:\\App")) << scanning;
+    EXPECT_FALSE(check.CheckFileExists("C:\\WINDOWS\\system\\D:\\App\\a.exe")) << scanning;
+    EXPECT_FALSE(check.CheckInSysFolders("C:\\App\\a.exe")) << scanning;
+    EXPECT_EQ(files.QueryCount(), before) << scanning;
+    // One drive reference, or a colon that is no drive's, is asked about.
+    EXPECT_FALSE(check.CheckFileExists("C:\\Data\\file.txt:stream")) << scanning;
+    EXPECT_EQ(files.QueryCount(), before + 1) << scanning;
+    if (scanning) check.EndScan();
+  }
 }
 
 TEST_F(CheckValidTest, AJudgementIsTheSameFromMemory) {

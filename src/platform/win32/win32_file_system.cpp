@@ -104,6 +104,16 @@ FolderState Win32FileSystem::QueryFolder(const std::string& path) {
   return IsNotFound(GetLastError()) ? FolderState::kNotFound : FolderState::kUnknown;
 }
 
+PathKind Win32FileSystem::QueryPath(const std::string& path) {
+  const wchar_t* wide = Wide(path);
+  if (!wide || path.empty()) return PathKind::kNothing;
+  const DWORD attributes = GetFileAttributesW(wide);
+  if (attributes != INVALID_FILE_ATTRIBUTES) {
+    return (attributes & FILE_ATTRIBUTE_DIRECTORY) ? PathKind::kFolder : PathKind::kFile;
+  }
+  return IsNotFound(GetLastError()) ? PathKind::kNothing : PathKind::kUnknown;
+}
+
 std::vector<Drive> Win32FileSystem::Drives() {
   std::vector<Drive> drives;
   const DWORD mask = GetLogicalDrives();

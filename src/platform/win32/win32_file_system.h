@@ -11,6 +11,7 @@ class Win32FileSystem : public FileSystem {
  public:
   bool FileExists(const std::string& path) override;
   FolderState QueryFolder(const std::string& path) override;
+  PathKind QueryPath(const std::string& path) override;
   std::vector<Drive> Drives() override;
   std::string WindowsFolder() override;
   std::string SpecialFolderPath(int csidl) override;
