@@ -50,13 +50,18 @@ constexpr int kColumns = 6;
 
 struct Options {
   bench::TreeShape shape;
+  bool window_only = false;  // the memory run: see WindowOnlyRun
   int rounds = 3;
   int limit_seconds = 1800;
 };
 
 Options ParseArgs(int argc, wchar_t** argv) {
   Options options;
+  for (int i = 1; i < argc; ++i) {
+    if (wcscmp(argv[i], L"--window-only") == 0) options.window_only = true;
+  }
   for (int i = 1; i + 1 < argc; i += 2) {
+    if (wcscmp(argv[i], L"--window-only") == 0) --i;  // a flag without a number
     const int n = _wtoi(argv[i + 1]);
     if (n < 0) continue;
     if (wcscmp(argv[i], L"--broken") == 0) options.shape.broken = n;
@@ -132,10 +137,65 @@ class WindowMemory {
   std::atomic<double> largest_{0};
 };
 
+// A process that holds only tidemark's window: what tidemark itself needs
+// for the seeded rows. Scans, sorts by the first column and repairs all,
+// then prints its peak working set.
+int WindowOnlyRun(const Options& options) {
+  platform::Win32FileSystem files;
+  {
+    bench::WindowRun window(files, std::chrono::seconds(options.limit_seconds));
+    if (!window.open()) return 1;
+    const auto stage = [](const char* name) {
+      std::printf("  %-24s working set %.1f MB, peak %.1f MB\n", name, WorkingSetMb(false),
+                  WorkingSetMb(true));
+    };
+    stage("window open:");
+    window.Scan();
+    stage("scanned:");
+    const long rows = window.RowCount();
+    window.SortBy(0);
+    stage("sorted:");
+    if (rows > 0 && window.RowsAllBelow(kRowPrefix)) {
+      bench::MarkIncomplete();
+      window.RepairAll();
+      stage("repaired:");
+      bench::RestoreBroken(options.shape);
+    }
+    std::printf("peak working set of a process with only the window (%ld rows, scan, sort, "
+                "repair all): %.1f MB\n",
+                rows, WorkingSetMb(true));
+  }
+  return 0;
+}
+
+// Runs this program again with --window-only and the same tree.
+void RunWindowOnly(const Options& options) {
+  wchar_t self[MAX_PATH];
+  if (!GetModuleFileNameW(nullptr, self, MAX_PATH)) return;
+  std::wstring command = L"\"" + std::wstring(self) + L"\" --window-only --keys " +
+                         std::to_wstring(options.shape.keys) + L" --values " +
+                         std::to_wstring(options.shape.values) + L" --broken " +
+                         std::to_wstring(options.shape.broken) + L" --limit " +
+                         std::to_wstring(options.limit_seconds);
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  std::fflush(stdout);
+  if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                      &startup, &process)) {
+    std::printf("the window-only run could not start\n");
+    return;
+  }
+  WaitForSingleObject(process.hProcess, INFINITE);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
   const Options options = ParseArgs(argc, argv);
+  if (options.window_only) return WindowOnlyRun(options);
   const bench::TreeShape& shape = options.shape;
   std::printf("tree: %d keys, %d values, %d broken (HKCU\\Software\\SuiteBench); best of %d\n",
               shape.keys, shape.values, shape.broken, options.rounds);
@@ -262,6 +322,7 @@ int wmain(int argc, wchar_t** argv) {
   std::printf("working set of the window: %.1f MB at most (%.1f MB before its first scan; "
               "the process's peak with the window-less scans: %.1f MB)\n",
               memory.largest(), before_window, WorkingSetMb(true));
+  RunWindowOnly(options);
   std::printf("ratio without a window / least work: %.2f\n", quiet_best / least_best);
   if (window_best < 1e9) {
     std::printf("ratio window / least work: %.2f (goal: at most 1.20)\n",

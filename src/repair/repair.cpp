@@ -55,12 +55,18 @@ std::vector<Repairer::Place> Repairer::ChosenPlaces(bool selected_only) {
     if (!chosen[position]) continue;
     const scan::ProblemEntry row = window_.ProblemRow(position);
     places.push_back({position, StripHkey(row.location), SplitSubKey(row.location),
-                      row.value_name, common::UpperAscii(SplitSubKey(row.location))});
+                      row.value_name});
   }
   // Key by key, whatever order the list shows: each key is opened once for
-  // all its values, and the undo file names it once.
-  std::stable_sort(places.begin(), places.end(), [](const Place& a, const Place& b) {
-    return a.root != b.root ? a.root < b.root : a.key_order < b.key_order;
+  // all its values, and the undo file names it once. Key paths compare as
+  // the registry compares them, without case.
+  const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+  const auto path_before = [&](const std::string& a, const std::string& b) {
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                        [&](char x, char y) { return upper(x) < upper(y); });
+  };
+  std::stable_sort(places.begin(), places.end(), [&](const Place& a, const Place& b) {
+    return a.root != b.root ? a.root < b.root : path_before(a.path, b.path);
   });
   return places;
 }

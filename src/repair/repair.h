@@ -62,7 +62,6 @@ class Repairer {
     std::uint32_t root;
     std::string path;
     std::string name;
-    std::string key_order;  // the path as the registry compares it
   };
   // The rows to repair, grouped by key.
   std::vector<Place> ChosenPlaces(bool selected_only);

@@ -138,6 +138,24 @@ std::u16string KeyLine(const SavedValue& value) {
   return u"[" + Utf16(key) + u"]" + kLineEnd;
 }
 
+// About the bytes `value`'s lines take in the file, a little more rather
+// than less: the file's buffer is reserved once instead of growing to
+// twice its size.
+std::size_t EstimatedBytes(const SavedValue& value) {
+  const std::size_t data = value.type == platform::kRegSz ? value.data.size() + 8
+                           : value.type == platform::kRegDword ? 16
+                                                               : value.data.size() * 3 + 16;
+  return 2 * (value.name.size() + value.key_path.size() + data + 16);
+}
+
+// The units as UTF-16 LE bytes at the end of `bytes`.
+void AppendLe(std::string& bytes, std::u16string_view units) {
+  for (const char16_t unit : units) {
+    bytes += static_cast<char>(unit & 0xFF);
+    bytes += static_cast<char>(unit >> 8);
+  }
+}
+
 }  // namespace
 
 bool CanSaveInRegFile(const SavedValue& value) {
@@ -145,20 +163,40 @@ bool CanSaveInRegFile(const SavedValue& value) {
          HasNoEmptyStep(value.key_path) && IsCarriedText(value.name) && ImportKeepsData(value);
 }
 
-std::string RegFileBytes(const std::vector<SavedValue>& values) {
-  std::vector<std::u16string> blocks;  // a key's line and its values' lines
-  std::map<std::pair<std::uint32_t, std::string>, std::size_t> block_of_key;
-  for (const SavedValue& value : values) {
+std::string RegFileBytesOf(const std::vector<const SavedValue*>& values) {
+  // The values of each key in the order given, the keys in the order they
+  // first appear; only indices are gathered, the text goes straight into
+  // the one buffer (an undo file may hold a hundred thousand values).
+  std::vector<std::vector<std::size_t>> blocks;
+  std::map<std::pair<std::uint32_t, std::string_view>, std::size_t> block_of_key;
+  for (std::size_t at = 0; at < values.size(); ++at) {
+    const SavedValue& value = *values[at];
     if (!CanSaveInRegFile(value)) continue;
     const auto [found, added] =
         block_of_key.try_emplace({value.root, value.key_path}, blocks.size());
-    if (added) blocks.push_back(KeyLine(value));
-    blocks[found->second] += ValueLine(value);
+    if (added) blocks.emplace_back();
+    blocks[found->second].push_back(at);
   }
   // As regedit: a blank line after the header and after every key's block.
-  std::u16string text = std::u16string(kHeader) + kLineEnd + kLineEnd;
-  for (const std::u16string& block : blocks) text += block + kLineEnd;
-  return "\xFF\xFE" + common::Utf16LeBytes(text);
+  std::size_t estimate = 128;
+  for (const SavedValue* value : values) estimate += EstimatedBytes(*value);
+  std::string bytes;
+  bytes.reserve(estimate);
+  bytes = "\xFF\xFE";
+  AppendLe(bytes, std::u16string(kHeader) + kLineEnd + kLineEnd);
+  for (const std::vector<std::size_t>& block : blocks) {
+    AppendLe(bytes, KeyLine(*values[block.front()]));
+    for (const std::size_t at : block) AppendLe(bytes, ValueLine(*values[at]));
+    AppendLe(bytes, kLineEnd);
+  }
+  return bytes;
+}
+
+std::string RegFileBytes(const std::vector<SavedValue>& values) {
+  std::vector<const SavedValue*> pointers;
+  pointers.reserve(values.size());
+  for (const SavedValue& value : values) pointers.push_back(&value);
+  return RegFileBytesOf(pointers);
 }
 
 }  // namespace repair

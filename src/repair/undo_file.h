@@ -39,5 +39,7 @@ bool CanSaveInRegFile(const SavedValue& value);
 // appear, values in the given order, laid out as regedit exports them.
 // Values CanSaveInRegFile refuses are left out.
 std::string RegFileBytes(const std::vector<SavedValue>& values);
+// The same, for values held elsewhere (none of them copied).
+std::string RegFileBytesOf(const std::vector<const SavedValue*>& values);
 
 }  // namespace repair

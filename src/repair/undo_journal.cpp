@@ -67,9 +67,10 @@ bool UndoJournal::Write(const std::string& folder, const backup::Moment& moment)
   files_.CreateFolder(folder);  // fails harmlessly when it is there
   const std::string name = backup::FreeBackupName(files_, folder, backup::UndoName(moment));
   const std::string path = backup::BackupFile(folder, name);
-  std::vector<SavedValue> values;
-  for (const Entry& entry : saved_) values.push_back(entry.value);
-  if (!files_.ReplaceFile(path, RegFileBytes(values))) return false;
+  std::vector<const SavedValue*> values;
+  values.reserve(saved_.size());
+  for (const Entry& entry : saved_) values.push_back(&entry.value);
+  if (!files_.ReplaceFile(path, RegFileBytesOf(values))) return false;
   file_ = path;
   return true;
 }
@@ -106,9 +107,9 @@ ValueState UndoJournal::DeleteIfAsSaved(std::uint32_t root, const std::string& p
 std::string UndoJournal::Finish() {
   CloseKey();
   if (file_.empty()) return {};
-  std::vector<SavedValue> deleted;
+  std::vector<const SavedValue*> deleted;
   for (const Entry& entry : saved_) {
-    if (entry.deleted) deleted.push_back(entry.value);
+    if (entry.deleted) deleted.push_back(&entry.value);
   }
   if (deleted.empty()) {
     files_.DeleteFile(file_);
@@ -116,7 +117,7 @@ std::string UndoJournal::Finish() {
   } else if (deleted.size() != saved_.size()) {
     // When the rewrite fails the file still holds every deleted value
     // (and some that were not): nothing is lost.
-    files_.ReplaceFile(file_, RegFileBytes(deleted));
+    files_.ReplaceFile(file_, RegFileBytesOf(deleted));
   }
   return file_;
 }

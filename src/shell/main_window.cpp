@@ -382,7 +382,7 @@ void MainWindow::ClearProblems() {
 }
 
 void MainWindow::AppendProblem(const scan::ProblemEntry& entry) {
-  problems_.insert(problems_.begin() + ProblemRowPlace(entry), entry);
+  problems_.insert(problems_.begin() + ProblemRowPlace(entry), scan::PackedProblem(entry));
   problem_count_stale_ = true;
   // Outside a scan (the list is disabled while one runs) the row counts at
   // once and shows when the window next handles its messages.
@@ -427,8 +427,8 @@ void MainWindow::GiveProblemText(NMLVDISPINFOW& info) {
     return;
   }
   const bool known_column = item.iSubItem >= 0 && item.iSubItem < kProblemColumns;
-  platform::Utf8ToWide(known_column ? scan::ProblemCell(problems_[item.iItem], item.iSubItem)
-                                    : std::string(),
+  platform::Utf8ToWide(known_column ? problems_[item.iItem].Cell(item.iSubItem)
+                                    : std::string_view(),
                        &problem_text_);
   // The list's buffer, cut to its size (lstrcpyn ends at a NUL inside the text too).
   lstrcpynW(item.pszText, problem_text_.c_str(), item.cchTextMax);
@@ -521,7 +521,7 @@ std::vector<scan::ScanArea> MainWindow::ScanAreas() {
 
 int MainWindow::ProblemRowCount() { return static_cast<int>(problems_.size()); }
 
-scan::ProblemEntry MainWindow::ProblemRow(int index) { return problems_.at(index); }
+scan::ProblemEntry MainWindow::ProblemRow(int index) { return problems_.at(index).Unpack(); }
 
 std::vector<int> MainWindow::SelectedProblemRows() {
   HWND list = control(kLvInvalidLoc);
@@ -561,7 +561,7 @@ void MainWindow::RemoveProblemRows(const std::vector<int>& positions) {
   for (int row : SelectedProblemRows()) {
     if (row < static_cast<int>(moved.size()) && moved[row] >= 0) selected.push_back(moved[row]);
   }
-  problems_.resize(kept);
+  problems_.erase(problems_.begin() + kept, problems_.end());
   ShowProblemCount();
   DrawProblems();
   const bool focus_stays = focused >= 0 && focused < static_cast<int>(moved.size()) &&

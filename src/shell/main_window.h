@@ -23,6 +23,7 @@
 #include "repair/repair.h"
 #include "repair/repair_window.h"
 #include "scan/kept_texts.h"
+#include "scan/packed_problem.h"
 #include "scan/scan_engine.h"
 #include "scan/scan_window.h"
 #include "platform/win32/single_instance.h"
@@ -213,7 +214,7 @@ class MainWindow : public BaseWindow<MainWindow>,
   std::string sort_tags_[kProblemColumns];
   int sort_column_ = -1;  // none until the first header click
   // The problem list's model, in the order the list shows it.
-  std::vector<scan::ProblemEntry> problems_;
+  std::vector<scan::PackedProblem> problems_;
   bool problem_count_stale_ = false;  // rows appended since the list last counted
   bool sort_pending_ = false;         // rows a running scan appended await the sort
   bool problems_drawing_ = true;      // the list's drawing is on

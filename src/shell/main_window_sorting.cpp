@@ -70,7 +70,7 @@ void MainWindow::SortProblems() {
   std::vector<wchar_t> buffer;
   std::wstring text;
   for (std::size_t row = 0; row < problems_.size(); ++row) {
-    platform::Utf8ToWide(scan::ProblemCell(problems_[row], column), &text);
+    platform::Utf8ToWide(problems_[row].Cell(column), &text);
     keys[row] = SortKey(text, buffer);
   }
   // order[new position] = old position; equal rows keep their order.
@@ -83,7 +83,7 @@ void MainWindow::SortProblems() {
   HWND list = control(kLvInvalidLoc);
   const int focused = ListView_GetNextItem(list, -1, LVNI_FOCUSED);
   std::vector<int> place(problems_.size());  // old position -> new position
-  std::vector<scan::ProblemEntry> sorted;
+  std::vector<scan::PackedProblem> sorted;
   sorted.reserve(problems_.size());
   for (std::size_t now = 0; now < order.size(); ++now) {
     place[order[now]] = static_cast<int>(now);
@@ -118,7 +118,7 @@ int MainWindow::ProblemRowPlace(const scan::ProblemEntry& entry) {
   const std::wstring text = platform::Utf8ToWide(scan::ProblemCell(entry, sort_column_));
   while (low < high) {
     const int middle = low + (high - low) / 2;
-    const std::wstring cell = platform::Utf8ToWide(scan::ProblemCell(problems_[middle], sort_column_));
+    const std::wstring cell = platform::Utf8ToWide(problems_[middle].Cell(sort_column_));
     if (Compare(text, cell, descending) < 0) {
       high = middle;
     } else {
