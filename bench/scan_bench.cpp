@@ -141,6 +141,7 @@ class WindowMemory {
 // for the seeded rows. Scans, sorts by the first column and repairs all,
 // then prints its peak working set.
 int WindowOnlyRun(const Options& options) {
+  bench::EnsureSeeded(options.shape);
   platform::Win32FileSystem files;
   {
     bench::WindowRun window(files, std::chrono::seconds(options.limit_seconds));

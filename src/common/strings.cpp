@@ -15,12 +15,30 @@ std::string CutAtNul(std::string_view text) {
   return std::string(text.substr(0, text.find('\0')));
 }
 
+char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
 std::string UpperAscii(std::string_view text) {
   std::string out(text);
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
+  for (char& c : out) c = UpperAscii(c);
   return out;
+}
+
+bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return UpperAscii(x) == UpperAscii(y);
+         });
+}
+
+bool LessIgnoringAsciiCase(std::string_view a, std::string_view b) {
+  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    return static_cast<unsigned char>(UpperAscii(x)) < static_cast<unsigned char>(UpperAscii(y));
+  });
+}
+
+// FNV-1a.
+std::size_t HashIgnoringAsciiCase(std::string_view text, std::size_t seed) {
+  for (const char c : text) seed = (seed ^ static_cast<unsigned char>(UpperAscii(c))) * 1099511628211u;
+  return seed;
 }
 
 std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to) {

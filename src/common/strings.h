@@ -13,6 +13,13 @@ std::string Trim(std::string_view text);
 std::string CutAtNul(std::string_view text);
 // ASCII upper case; other bytes unchanged.
 std::string UpperAscii(std::string_view text);
+char UpperAscii(char c);
+// Comparisons and a hash that ignore the case of ASCII letters, as the
+// registry compares key paths and value names and Windows file paths, with
+// no upper-case copy made. The hash continues from `seed`.
+bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b);
+bool LessIgnoringAsciiCase(std::string_view a, std::string_view b);
+std::size_t HashIgnoringAsciiCase(std::string_view text, std::size_t seed = 14695981039346656037u);
 // Replaces every occurrence of `from` (not empty) with `to`, left to right.
 std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to);
 // What stands before the first `separator`; all of the text when it has none.

@@ -43,7 +43,12 @@ Repairer::Repairer(platform::Registry& registry, platform::FileSystem& files,
       kept_(kept),
       backup_folder_(std::move(backup_folder)) {}
 
-std::vector<Repairer::Place> Repairer::ChosenPlaces(bool selected_only) {
+Repairer::Place Repairer::PlaceOf(int position) {
+  const scan::ProblemEntry row = window_.ProblemRow(position);
+  return {position, StripHkey(row.location), SplitSubKey(row.location), row.value_name};
+}
+
+std::vector<int> Repairer::ChosenRows(bool selected_only) {
   std::vector<bool> chosen(window_.ProblemRowCount(), !selected_only);
   if (selected_only) {
     for (int row : window_.SelectedProblemRows()) {
@@ -52,23 +57,20 @@ std::vector<Repairer::Place> Repairer::ChosenPlaces(bool selected_only) {
   }
   std::vector<Place> places;
   for (int position = 0; position < static_cast<int>(chosen.size()); ++position) {
-    if (!chosen[position]) continue;
-    const scan::ProblemEntry row = window_.ProblemRow(position);
-    places.push_back({position, StripHkey(row.location), SplitSubKey(row.location),
-                      row.value_name});
+    if (chosen[position]) places.push_back(PlaceOf(position));
   }
   // Key by key, whatever order the list shows: each key is opened once for
   // all its values, and the undo file names it once. Key paths compare as
   // the registry compares them, without case.
-  const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
-  const auto path_before = [&](const std::string& a, const std::string& b) {
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
-                                        [&](char x, char y) { return upper(x) < upper(y); });
-  };
-  std::stable_sort(places.begin(), places.end(), [&](const Place& a, const Place& b) {
-    return a.root != b.root ? a.root < b.root : path_before(a.path, b.path);
+  std::stable_sort(places.begin(), places.end(), [](const Place& a, const Place& b) {
+    return a.root != b.root ? a.root < b.root : common::LessIgnoringAsciiCase(a.path, b.path);
   });
-  return places;
+  // Only the positions are kept: the places of a large list would double
+  // the memory the undo file's values already take.
+  std::vector<int> rows;
+  rows.reserve(places.size());
+  for (const Place& place : places) rows.push_back(place.position);
+  return rows;
 }
 
 RepairOutcome Repairer::Remove(bool selected_only) {
@@ -82,9 +84,12 @@ RepairOutcome Repairer::Remove(bool selected_only) {
   // handler runs in between, so the rows are the ones the user confirmed.
   if (window_.RepairStopped()) return RepairOutcome::kStopped;
   // The rows chosen now: the list holds still while the repair runs.
-  const std::vector<Place> places = ChosenPlaces(selected_only);
+  const std::vector<int> rows = ChosenRows(selected_only);
   UndoJournal journal(registry_, files_);
-  for (const Place& place : places) journal.Save(place.root, place.path, place.name);
+  for (const int position : rows) {
+    const Place place = PlaceOf(position);
+    journal.Save(place.root, place.path, place.name);
+  }
   if (!journal.empty() && !journal.Write(backup_folder_, window_.Now())) {
     window_.ShowMessage(common::ReplaceAll(texts_.GetText("HIVECARE_REGCLEANER_STRING_312"),
                                            "%1", backup_folder_),
@@ -98,8 +103,8 @@ RepairOutcome Repairer::Remove(bool selected_only) {
   // list shows what was not repaired.
   std::vector<int> repaired;
   bool stopped = false;
-  for (std::size_t next = 0; !stopped && next < places.size(); ++next) {
-    const Place& place = places[next];
+  for (std::size_t next = 0; !stopped && next < rows.size(); ++next) {
+    const Place place = PlaceOf(rows[next]);
     // Only what the undo file holds may go. A value that is gone (deleted
     // by an earlier row naming the same value, or by someone else since
     // the scan) is as repaired as one deleted now.

@@ -63,8 +63,9 @@ class Repairer {
     std::string path;
     std::string name;
   };
-  // The rows to repair, grouped by key.
-  std::vector<Place> ChosenPlaces(bool selected_only);
+  Place PlaceOf(int position);
+  // The positions of the rows to repair, grouped by key.
+  std::vector<int> ChosenRows(bool selected_only);
   // Remove, then the message `done_id`; false when the repair did not run
   // (an empty list, or no undo file).
   bool RemoveAndTell(bool selected_only, const char* done_id);

@@ -3,15 +3,22 @@
 #include "common/strings.h"
 
 namespace repair {
-namespace {
 
-// The registry compares key paths and value names without case. A NUL
-// cannot stand in a key path, so it separates the parts.
-std::string PlaceKey(std::uint32_t root, const std::string& path, const std::string& name) {
-  return std::to_string(root) + '\0' + common::UpperAscii(path) + '\0' + common::UpperAscii(name);
+UndoJournal::Place UndoJournal::PlaceIndex::At(std::size_t index) const {
+  const SavedValue& value = (*saved)[index].value;
+  return {value.root, value.key_path, value.name};
 }
 
-}  // namespace
+std::size_t UndoJournal::PlaceIndex::Hash(const Place& place) {
+  // A NUL cannot stand in a key path, so it separates the path from the name.
+  const std::size_t path = common::HashIgnoringAsciiCase(place.path) ^ place.root;
+  return common::HashIgnoringAsciiCase(place.name, common::HashIgnoringAsciiCase(std::string_view("\0", 1), path));
+}
+
+bool UndoJournal::PlaceIndex::Equal(const Place& a, const Place& b) {
+  return a.root == b.root && common::EqualIgnoringAsciiCase(a.path, b.path) &&
+         common::EqualIgnoringAsciiCase(a.name, b.name);
+}
 
 platform::KeyHandle UndoJournal::KeyAt(std::uint32_t root, const std::string& path,
                                        long* status) {
@@ -49,8 +56,8 @@ bool UndoJournal::Read(std::uint32_t root, const std::string& path, const std::s
 
 UndoJournal::Entry* UndoJournal::Find(std::uint32_t root, const std::string& path,
                                       const std::string& name) {
-  const auto found = by_place_.find(PlaceKey(root, path, name));
-  return found == by_place_.end() ? nullptr : &saved_[found->second];
+  const auto found = by_place_.find(Place{root, path, name});
+  return found == by_place_.end() ? nullptr : &saved_[*found];
 }
 
 void UndoJournal::Save(std::uint32_t root, const std::string& path, const std::string& name) {
@@ -58,8 +65,8 @@ void UndoJournal::Save(std::uint32_t root, const std::string& path, const std::s
   SavedValue value;
   long status = 0;
   if (Read(root, path, name, &value, &status) && CanSaveInRegFile(value)) {
-    by_place_.emplace(PlaceKey(root, path, name), saved_.size());
     saved_.push_back({std::move(value), false});
+    by_place_.insert(saved_.size() - 1);
   }
 }
 

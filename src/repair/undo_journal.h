@@ -5,7 +5,8 @@
 
 #include <cstdint>
 #include <string>
-#include <unordered_map>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "backup/backup_names.h"
@@ -55,6 +56,25 @@ class UndoJournal {
     SavedValue value;
     bool deleted = false;
   };
+  // A value's place as the registry compares places: key path and name
+  // without case.
+  struct Place {
+    std::uint32_t root;
+    std::string_view path;
+    std::string_view name;
+  };
+  // Hashes and compares indices of saved_ by their places, and places
+  // themselves: the index holds no copy of any text.
+  struct PlaceIndex {
+    using is_transparent = void;
+    const std::vector<Entry>* saved;
+    Place At(std::size_t index) const;
+    Place At(const Place& place) const { return place; }
+    std::size_t operator()(const auto& key) const { return Hash(At(key)); }
+    bool operator()(const auto& a, const auto& b) const { return Equal(At(a), At(b)); }
+    static std::size_t Hash(const Place& place);
+    static bool Equal(const Place& a, const Place& b);
+  };
   // The raw value at a place; false when it cannot be read.
   bool Read(std::uint32_t root, const std::string& path, const std::string& name,
             SavedValue* value, long* status);
@@ -66,12 +86,13 @@ class UndoJournal {
 
   platform::Registry& registry_;
   platform::FileSystem& files_;
-  // saved_ by place (root, key path and name as the registry compares them).
-  std::unordered_map<std::string, std::size_t> by_place_;
+  std::vector<Entry> saved_;
+  // saved_ by place.
+  std::unordered_set<std::size_t, PlaceIndex, PlaceIndex> by_place_{
+      0, PlaceIndex{&saved_}, PlaceIndex{&saved_}};
   platform::KeyHandle key_ = 0;
   std::uint32_t key_root_ = 0;
   std::string key_path_;  // upper case
-  std::vector<Entry> saved_;
   std::string file_;  // the written file, empty before Write
 };
 

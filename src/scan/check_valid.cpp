@@ -44,10 +44,20 @@ const std::vector<platform::Drive>& FileReferenceCheck::Drives() {
 // A relative path is taken from the current directory, which the text
 // lookup keeps at the program folder throughout a scan (it looks up texts
 // at every value): within one scan a path's text tells what it names.
+std::size_t FileReferenceCheck::AsciiCaseless::operator()(std::string_view path) const {
+  return common::HashIgnoringAsciiCase(path);
+}
+
+bool FileReferenceCheck::AsciiCaseless::operator()(std::string_view a, std::string_view b) const {
+  return common::EqualIgnoringAsciiCase(a, b);
+}
+
 platform::PathKind FileReferenceCheck::RememberedKind(const std::string& path) {
-  auto [place, asked] = answers_.try_emplace(common::UpperAscii(path), platform::PathKind::kNothing);
-  if (asked) place->second = files_.QueryPath(path);
-  return place->second;
+  const auto known = answers_.find(std::string_view(path));
+  if (known != answers_.end()) return known->second;
+  const platform::PathKind kind = files_.QueryPath(path);
+  answers_.emplace(path, kind);
+  return kind;
 }
 
 // A second drive reference inside a path ("C:\WINDOWS\system32\C:\App\a.exe",

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -53,11 +54,11 @@ class FileReferenceCheck {
 
   // What `path` names, asked once per scan: one question answers both
   // whether it is a file and whether it is a folder. Windows paths ignore
-  // letter case, so the key is the path with its ASCII letters upper-cased.
-  // Other letters are kept as they are: paths that differ only in the case
-  // of a non-ASCII letter are asked about once each, which costs a question
-  // but never gives a wrong answer (how such letters fold depends on the
-  // volume).
+  // letter case, so paths are the same when they differ only in the case
+  // of ASCII letters. Other letters count as they are: paths that differ
+  // only in the case of a non-ASCII letter are asked about once each, which
+  // costs a question but never gives a wrong answer (how such letters fold
+  // depends on the volume).
   platform::PathKind RememberedKind(const std::string& path);
   // True for a text no file system can have a file or folder by.
   static bool CannotExist(const std::string& path);
@@ -65,7 +66,14 @@ class FileReferenceCheck {
   platform::FileSystem& files_;
   std::optional<std::string> windows_folder_;  // fetched once; it does not change while we run
   bool remembering_ = false;
-  std::unordered_map<std::string, platform::PathKind> answers_;
+  // Paths hash and compare with their ASCII letters upper-cased, so a
+  // lookup needs no upper-case copy of the path.
+  struct AsciiCaseless {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view path) const;
+    bool operator()(std::string_view a, std::string_view b) const;
+  };
+  std::unordered_map<std::string, platform::PathKind, AsciiCaseless, AsciiCaseless> answers_;
   std::optional<std::vector<platform::Drive>> drives_;  // within a scan
 };
 

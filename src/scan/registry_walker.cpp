@@ -39,7 +39,9 @@ bool ScanEngine::IsBrokenDriveReference(const std::string& path, const ValueText
     const char letter = common::UpperAscii(value.text.substr(drive - 1, 1))[0];
     if (letter < 'A' || letter > 'P') return false;
   }
-  return !check_.CheckValid(value.text) &&
+  if (check_.CheckValid(value.text)) return false;
+  // The rule text is only built when there are rules to hold it against.
+  return window_.ExcludeRules().empty() ||
          !InExcludeList(path + "::" + value.name + " :: " + value.text);
 }
 
