@@ -8,6 +8,7 @@
 #include "platform/win32/window_icon.h"
 #include "shell/artwork.h"
 #include "shell/controls.h"
+#include "shell/dpi.h"
 #include "shell/local_time.h"
 
 namespace shell {
@@ -28,14 +29,10 @@ BackupWindow::BackupWindow(platform::FileSystem& files, platform::ProcessRunner&
       program_folder_(std::move(program_folder)),
       tool_(files, runner, boxes, texts, locale, program_folder_),
       fonts_(layout_.dpi()),
-      link_art_(layout_.dpi()) {
-  const int picture_width = layout_.Px(2640);
-  picture_ = MakeArrowBullet(picture_width / 2, RGB(120, 176, 240), RGB(28, 74, 150));
-}
+      link_art_(layout_.dpi()) {}
 
 BackupWindow::~BackupWindow() {
   Destroy();  // the controls go before the fonts they use
-  DeleteObject(picture_);
 }
 
 HWND BackupWindow::control(int id) const {
@@ -105,6 +102,19 @@ LRESULT BackupWindow::HandleMessage(UINT msg, WPARAM wparam, LPARAM lparam) {
     case WM_ERASEBKGND:
       background_.Erase(hwnd(), reinterpret_cast<HDC>(wparam));
       return 1;
+    case kWmGetDpiScaledSize:
+      *reinterpret_cast<SIZE*>(lparam) = DesignedSize(static_cast<int>(wparam));
+      return TRUE;
+    case kWmDpiChanged:
+      OnDpiChanged(HIWORD(wparam), *reinterpret_cast<const RECT*>(lparam));
+      return 0;
+    case WM_SYSCOLORCHANGE:
+      OnColoursChanged();
+      return 0;
+    case WM_SETTINGCHANGE:
+      // High Contrast turned on or off; other settings leave the look alone.
+      if (CurrentColourScheme() != scheme_) OnColoursChanged();
+      break;
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN:
       return OnCtlColor(reinterpret_cast<HDC>(wparam), reinterpret_cast<HWND>(lparam));
@@ -135,8 +145,7 @@ LRESULT BackupWindow::HandleMessage(UINT msg, WPARAM wparam, LPARAM lparam) {
 // Labels and buttons sit on the window's picture: white, or the banner
 // under the welcome, or the footer band under the buttons.
 LRESULT BackupWindow::OnCtlColor(HDC dc, HWND target) {
-  SetTextColor(dc, target == control(kBackupLabel6) ? RGB(255, 255, 255)
-                                                   : GetSysColor(COLOR_WINDOWTEXT));
+  SetTextColor(dc, target == control(kBackupLabel6) ? palette_.banner_text : palette_.text);
   SetBkMode(dc, TRANSPARENT);
   return reinterpret_cast<LRESULT>(background_.For(hwnd(), dc, target));
 }

@@ -15,9 +15,12 @@
 #include "platform/file_system.h"
 #include "platform/locale_format.h"
 #include "platform/message_boxes.h"
+#include "platform/win32/handle_owners.h"
 #include "platform/process_runner.h"
 #include "shell/background.h"
 #include "shell/base_window.h"
+#include "shell/colour_scheme.h"
+#include "shell/designed_controls.h"
 #include "shell/fonts.h"
 #include "shell/layout.h"
 #include "shell/link_label.h"
@@ -65,9 +68,18 @@ class BackupWindow : public BaseWindow<BackupWindow> {
  private:
   // backup_window_layout.cpp: the design, control by control.
   void SizeWindow();
+  // The outer size the design needs at `dpi`.
+  SIZE DesignedSize(int dpi) const;
   void CreateControls();
   HWND Add(int id, const wchar_t* window_class, DWORD style, const TwipRect& place,
            const FontStyle& font, const wchar_t* text, DWORD ex_style = 0);
+  // The layout, fonts and link picture at `dpi`; returns the fonts of the
+  // DPI before, for the controls that still use them.
+  Fonts UseDpi(int dpi);
+  void OnDpiChanged(int dpi, const RECT& suggested);
+  // The colour scheme now and the pictures drawn in it at the window's size.
+  void MakePictures();
+  void OnColoursChanged();
   void Paint(HDC dc, const RECT& client) const;
   void ApplyBackupTexts();
   void FitColumns();
@@ -91,8 +103,11 @@ class BackupWindow : public BaseWindow<BackupWindow> {
   Fonts fonts_;
   LinkArt link_art_;
   Background background_;
-  HBITMAP picture_ = nullptr;  // the emblem of the picture at the left
+  ColourScheme scheme_;
+  Palette palette_ = PaletteFor(scheme_);
+  platform::GdiObject<HBITMAP> picture_;  // the emblem of the picture at the left
   std::map<int, HWND> controls_;
+  DesignedControls designed_;
   bool created_ = false;
 };
 

@@ -36,8 +36,10 @@ int AppendRow(HWND list, const std::vector<std::string>& cells, int position = -
 
 // Sizes a top-level window `outer_width` pixels wide and tall enough for a
 // client area of `client_height` pixels under whatever frame and caption
-// the system draws.
+// the system draws at the window's DPI.
 void FitWindow(HWND window, int outer_width, int client_height);
+// The size FitWindow gives, were the window at `dpi`.
+SIZE FittedSize(HWND window, int outer_width, int client_height, int dpi);
 
 // Places a top-level window at (screen - window) \ 2: a screen smaller than
 // the window puts it partly off the screen at the top left.

@@ -3,10 +3,13 @@
 #include <commctrl.h>
 #include <windowsx.h>
 
+#include <utility>
+
 #include "platform/win32/window_icon.h"
 #include "repair/exclude_text_check.h"
 #include "scan/scan_window.h"
 #include "shell/controls.h"
+#include "shell/dpi.h"
 
 namespace shell {
 
@@ -51,14 +54,16 @@ ExcludeDialog::ExcludeDialog(common::TextSource& texts, platform::MessageBoxes& 
 
 ExcludeDialog::~ExcludeDialog() { Destroy(); }  // before the fonts its controls use
 
+// Sized once it exists, at the DPI of the monitor it is on.
 bool ExcludeDialog::Create(HWND owner) {
-  RECT outer{0, 0, layout_.Px(kClientWidth), layout_.Px(kClientHeight)};
-  AdjustWindowRectEx(&outer, kStyle, FALSE, kExStyle);
-  if (!CreateWindowOf(kExcludeDialogClass, L"", kStyle, kExStyle, 0, 0, outer.right - outer.left,
-                      outer.bottom - outer.top, owner,
+  if (!CreateWindowOf(kExcludeDialogClass, L"", kStyle, kExStyle, 0, 0, 0, 0, owner,
                       reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1))) {
     return false;
   }
+  layout_ = Layout(WindowDpi(hwnd()));
+  fonts_ = Fonts(layout_.dpi());
+  const SIZE size = DesignedSize(layout_.dpi());
+  SetWindowPos(hwnd(), nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   CreateControls();
   SetTexts();
   platform::SetWindowIcon(hwnd(), L"AAA", true);
@@ -83,9 +88,26 @@ void ExcludeDialog::CreateControls() {
       {kCancelButton, L"BUTTON", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, kCancelPlace, 0},
   };
   for (const Design& c : controls) {
-    CreateControl(hwnd(), c.id, c.window_class, c.style, layout_.Rect(c.place),
-                  fonts_.Get(kTahoma825), L"", c.ex_style);
+    designed_.Add(CreateControl(hwnd(), c.id, c.window_class, c.style, layout_.Rect(c.place),
+                                fonts_.Get(kTahoma825), L"", c.ex_style),
+                  c.place, kTahoma825);
   }
+}
+
+SIZE ExcludeDialog::DesignedSize(int dpi) const {
+  const Layout layout(dpi);
+  return OuterSize(layout.Px(kClientWidth), layout.Px(kClientHeight), kStyle, kExStyle, dpi);
+}
+
+void ExcludeDialog::OnDpiChanged(int dpi, const RECT& suggested) {
+  if (dpi <= 0) return;
+  layout_ = Layout(dpi);
+  const Fonts old_fonts = std::exchange(fonts_, Fonts(dpi));
+  SetWindowPos(hwnd(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+               suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  designed_.Apply(layout_, fonts_, nullptr);
+  platform::SetWindowIcon(hwnd(), L"AAA", true);
+  RedrawWindow(hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
 }
 
 void ExcludeDialog::SetTexts() {
@@ -164,6 +186,12 @@ LRESULT ExcludeDialog::HandleMessage(UINT msg, WPARAM wparam, LPARAM lparam) {
       return 0;
     case WM_CLOSE:
       Close(kCancelled);
+      return 0;
+    case kWmGetDpiScaledSize:
+      *reinterpret_cast<SIZE*>(lparam) = DesignedSize(static_cast<int>(wparam));
+      return TRUE;
+    case kWmDpiChanged:
+      OnDpiChanged(HIWORD(wparam), *reinterpret_cast<const RECT*>(lparam));
       return 0;
     default:
       return DefWindowProcW(hwnd(), msg, wparam, lparam);

@@ -12,6 +12,7 @@
 #include "platform/message_boxes.h"
 #include "repair/repair_window.h"
 #include "shell/base_window.h"
+#include "shell/designed_controls.h"
 #include "shell/fonts.h"
 #include "shell/layout.h"
 
@@ -49,6 +50,10 @@ class ExcludeDialog : public BaseWindow<ExcludeDialog> {
 
  private:
   void CreateControls();
+  // The outer size of the design at `dpi`.
+  SIZE DesignedSize(int dpi) const;
+  // WM_DPICHANGED: the dialog takes `suggested` and lays itself out anew.
+  void OnDpiChanged(int dpi, const RECT& suggested);
   void SetTexts();
   void OnOk();
   void Close(const char* choice_id);
@@ -57,6 +62,7 @@ class ExcludeDialog : public BaseWindow<ExcludeDialog> {
   platform::MessageBoxes& boxes_;
   Layout layout_;
   Fonts fonts_;
+  DesignedControls designed_;
   std::string choice_;
   bool shown_ = false;
 };

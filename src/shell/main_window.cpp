@@ -14,6 +14,7 @@
 #include "repair/preferences.h"
 #include "scan/scan_area.h"
 #include "shell/controls.h"
+#include "shell/dpi.h"
 #include "shell/exclude_dialog.h"
 #include "shell/local_time.h"
 
@@ -34,18 +35,12 @@ MainWindow::MainWindow(platform::Registry& registry, platform::FileSystem& files
       program_folder_(std::move(program_folder)),
       fonts_(layout_.dpi()),
       link_art_(layout_.dpi()),
-      white_brush_(CreateSolidBrush(RGB(255, 255, 255))),
-      page_grey_brush_(CreateSolidBrush(RGB(252, 252, 252))),
       engine_(registry, files, texts, *this, kept_),
       repairer_(registry, files, texts, *this, kept_, backup::BackupFolder(program_folder_)),
       exclusions_(files, texts, *this, kept_, program_folder_ + "\\Exclude.lst") {}
 
 MainWindow::~MainWindow() {
   Destroy();  // the controls go before the fonts and brushes they use
-  for (HGDIOBJ object : {static_cast<HGDIOBJ>(white_brush_),
-                         static_cast<HGDIOBJ>(page_grey_brush_)}) {
-    if (object) DeleteObject(object);
-  }
 }
 
 bool MainWindow::Create(const wchar_t* instance_name) {
@@ -55,6 +50,8 @@ bool MainWindow::Create(const wchar_t* instance_name) {
     return false;
   }
   pump_.set_dialog(hwnd());
+  UseDpi(WindowDpi(hwnd()));
+  UseColours();
   CreateControls();
   CreatePages();
   SizeWindow();
@@ -137,6 +134,19 @@ LRESULT MainWindow::HandleMessage(UINT msg, WPARAM wparam, LPARAM lparam) {
     case WM_ERASEBKGND:
       background_.Erase(hwnd(), reinterpret_cast<HDC>(wparam));
       return 1;
+    case kWmGetDpiScaledSize:
+      *reinterpret_cast<SIZE*>(lparam) = DesignedSize(static_cast<int>(wparam));
+      return TRUE;
+    case kWmDpiChanged:
+      OnDpiChanged(HIWORD(wparam), *reinterpret_cast<const RECT*>(lparam));
+      return 0;
+    case WM_SYSCOLORCHANGE:
+      OnColoursChanged();
+      return 0;
+    case WM_SETTINGCHANGE:
+      // High Contrast turned on or off; other settings leave the look alone.
+      if (CurrentColourScheme() != scheme_) OnColoursChanged();
+      break;
     case WM_DESTROY:
       // A scan running under this close unwinds at its next stop test.
       scan_caption_ = kept_.idle_caption;
@@ -310,15 +320,15 @@ void MainWindow::ShowPage(int id, bool shown) {
 
 HBRUSH MainWindow::BackgroundFor(HDC dc, HWND control) const {
   if (auto it = plain_backgrounds_.find(control); it != plain_backgrounds_.end()) {
-    return it->second;
+    return (it->second == Plain::kPanel ? panel_brush_ : window_brush_).get();
   }
-  if (GetParent(control) != hwnd()) return white_brush_;  // on a page
+  if (GetParent(control) != hwnd()) return window_brush_.get();  // on a page
   return background_.For(hwnd(), dc, control);
 }
 
 LRESULT MainWindow::OnCtlColor(HDC dc, HWND control) {
   auto colour = text_colours_.find(control);
-  SetTextColor(dc, colour == text_colours_.end() ? GetSysColor(COLOR_WINDOWTEXT) : colour->second);
+  SetTextColor(dc, colour == text_colours_.end() ? palette_.text : palette_.*colour->second);
   SetBkMode(dc, TRANSPARENT);
   return reinterpret_cast<LRESULT>(BackgroundFor(dc, control));
 }
@@ -342,6 +352,54 @@ bool MainWindow::OnSetCursor(HWND under_cursor) {
     return true;
   }
   return false;
+}
+
+Fonts MainWindow::UseDpi(int dpi) {
+  layout_ = Layout(dpi);
+  link_art_.SetDpi(dpi);
+  return std::exchange(fonts_, Fonts(dpi));
+}
+
+// Every control at its designed place and in its font at the new DPI, the
+// columns in proportion, then the pictures painted at the new size. The
+// fonts of the old DPI go only when no control uses them any more.
+void MainWindow::OnDpiChanged(int dpi, const RECT& suggested) {
+  const int old_dpi = layout_.dpi();
+  if (dpi <= 0) return;
+  const Fonts old_fonts = UseDpi(dpi);
+  SetWindowPos(hwnd(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+               suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  designed_.Apply(layout_, fonts_, &link_art_);
+  for (int list : {kLvInvalidLoc, kLvLocations, kLvExclude}) {
+    ScaleColumns(control(list), old_dpi, dpi);
+  }
+  SizeWindow();
+  LookPages();
+  MakeBackground();
+  platform::SetWindowIcon(hwnd(), L"AAA", true);
+  RedrawWindow(hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
+}
+
+void MainWindow::UseColours() {
+  scheme_ = CurrentColourScheme();
+  palette_ = PaletteFor(scheme_);
+  window_brush_.reset(CreateSolidBrush(palette_.window));
+  panel_brush_.reset(CreateSolidBrush(palette_.panel));
+}
+
+void MainWindow::OnColoursChanged() {
+  UseColours();
+  LookPages();
+  MakeBackground();
+  // The list views, their headers and the status bar keep colours of their own.
+  EnumChildWindows(
+      hwnd(),
+      [](HWND child, LPARAM) {
+        SendMessageW(child, WM_SYSCOLORCHANGE, 0, 0);
+        return TRUE;
+      },
+      0);
+  RedrawWindow(hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
 }
 
 // scan::ScanWindow

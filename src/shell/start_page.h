@@ -11,8 +11,11 @@
 
 #include "common/text_source.h"
 #include "platform/message_boxes.h"
+#include "platform/win32/handle_owners.h"
 #include "shell/background.h"
 #include "shell/base_window.h"
+#include "shell/colour_scheme.h"
+#include "shell/designed_controls.h"
 #include "shell/fonts.h"
 #include "shell/layout.h"
 #include "shell/link_label.h"
@@ -63,6 +66,13 @@ class StartPage : public BaseWindow<StartPage> {
   HWND Add(int id, const wchar_t* window_class, DWORD style, const TwipRect& place,
            const FontStyle& font, const wchar_t* text);
   HWND AddLink(int id, int left, int top, const FontStyle& font, const wchar_t* text);
+  // The layout, fonts and link pictures at `dpi`; returns the fonts of the
+  // DPI before, for the controls that still use them.
+  Fonts UseDpi(int dpi);
+  void OnDpiChanged(int dpi, const RECT& suggested);
+  // The colour scheme now and the pictures drawn in it at the window's size.
+  void MakePictures();
+  void OnColoursChanged();
   void Paint(HDC dc, const RECT& client) const;
   void SetTexts();
   void OnCommand(int id, int code);
@@ -76,10 +86,14 @@ class StartPage : public BaseWindow<StartPage> {
   Fonts fonts_;
   LinkArt link_art_;
   Background background_;
-  HBITMAP picture_ = nullptr;       // the emblem of the picture at the left
-  HBITMAP note_picture_ = nullptr;  // the small picture beside the warning
+  ColourScheme scheme_;
+  Palette palette_ = PaletteFor(scheme_);
+  platform::GdiObject<HBITMAP> picture_;       // the emblem of the picture at the left
+  platform::GdiObject<HBITMAP> note_picture_;  // the small picture beside the warning
   std::map<int, HWND> controls_;
-  std::map<HWND, COLORREF> text_colours_;
+  DesignedControls designed_;
+  // Labels in a colour of their own; the others are in the palette's text.
+  std::map<HWND, COLORREF Palette::*> text_colours_;
 };
 
 }  // namespace shell
