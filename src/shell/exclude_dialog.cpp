@@ -3,6 +3,7 @@
 #include <commctrl.h>
 #include <windowsx.h>
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/win32/window_icon.h"
@@ -187,6 +188,15 @@ LRESULT ExcludeDialog::HandleMessage(UINT msg, WPARAM wparam, LPARAM lparam) {
     case WM_CLOSE:
       Close(kCancelled);
       return 0;
+    case WM_GETMINMAXINFO: {
+      // The design's size even on a screen smaller than it: the window is
+      // then partly off the screen, as it is placed.
+      auto& limits = *reinterpret_cast<MINMAXINFO*>(lparam);
+      const SIZE size = DesignedSize(layout_.dpi());
+      limits.ptMaxTrackSize.x = std::max<LONG>(limits.ptMaxTrackSize.x, size.cx);
+      limits.ptMaxTrackSize.y = std::max<LONG>(limits.ptMaxTrackSize.y, size.cy);
+      return 0;
+    }
     case kWmGetDpiScaledSize:
       *reinterpret_cast<SIZE*>(lparam) = DesignedSize(static_cast<int>(wparam));
       return TRUE;

@@ -1,5 +1,6 @@
 #include "shell/start_page.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/win32/process_starter.h"
@@ -85,7 +86,13 @@ HWND StartPage::control(int id) const {
 // As wide as designed; as tall as the footer band plus whatever frame and
 // caption the system draws, so the buttons on the band stay in view.
 void StartPage::SizeWindow() {
-  FitWindow(hwnd(), layout_.Px(kWindowWidth), layout_.Px(kFooterBottom));
+  const SIZE size = DesignedSize(layout_.dpi());
+  SetWindowPos(hwnd(), nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+SIZE StartPage::DesignedSize(int dpi) const {
+  const Layout layout(dpi);
+  return FittedSize(hwnd(), layout.Px(kWindowWidth), layout.Px(kFooterBottom), dpi);
 }
 
 HWND StartPage::Add(int id, const wchar_t* window_class, DWORD style, const TwipRect& place,
@@ -205,12 +212,18 @@ LRESULT StartPage::HandleMessage(UINT msg, WPARAM wparam, LPARAM lparam) {
     case WM_ERASEBKGND:
       background_.Erase(hwnd(), reinterpret_cast<HDC>(wparam));
       return 1;
-    case kWmGetDpiScaledSize: {
-      const Layout layout(static_cast<int>(wparam));
-      *reinterpret_cast<SIZE*>(lparam) = FittedSize(hwnd(), layout.Px(kWindowWidth),
-                                                    layout.Px(kFooterBottom), layout.dpi());
-      return TRUE;
+    case WM_GETMINMAXINFO: {
+      // The design's size even on a screen smaller than it: the window is
+      // then partly off the screen, as it is placed.
+      auto& limits = *reinterpret_cast<MINMAXINFO*>(lparam);
+      const SIZE size = DesignedSize(layout_.dpi());
+      limits.ptMaxTrackSize.x = std::max<LONG>(limits.ptMaxTrackSize.x, size.cx);
+      limits.ptMaxTrackSize.y = std::max<LONG>(limits.ptMaxTrackSize.y, size.cy);
+      return 0;
     }
+    case kWmGetDpiScaledSize:
+      *reinterpret_cast<SIZE*>(lparam) = DesignedSize(static_cast<int>(wparam));
+      return TRUE;
     case kWmDpiChanged:
       OnDpiChanged(HIWORD(wparam), *reinterpret_cast<const RECT*>(lparam));
       return 0;

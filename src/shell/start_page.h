@@ -62,6 +62,8 @@ class StartPage : public BaseWindow<StartPage> {
 
  private:
   void SizeWindow();
+  // The outer size the design needs at `dpi`.
+  SIZE DesignedSize(int dpi) const;
   void CreateControls();
   HWND Add(int id, const wchar_t* window_class, DWORD style, const TwipRect& place,
            const FontStyle& font, const wchar_t* text);
