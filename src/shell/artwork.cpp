@@ -117,34 +117,32 @@ void Rule(HDC dc, const RECT& r, int y, COLORREF colour) {
   FramedBox(dc, line, colour, colour);
 }
 
+// A band: its gradient, or as outlines the window colour with the edges
+// named in `edges`.
+enum Edge { kTopEdge = 1, kBottomEdge = 2 };
+void DrawBand(HDC dc, const RECT& r, const Palette& palette, COLORREF top, COLORREF bottom,
+              int edges) {
+  if (!palette.outlines) {
+    FillGradient(dc, r, top, bottom);
+    return;
+  }
+  FramedBox(dc, r, palette.window, palette.window);
+  if (edges & kTopEdge) Rule(dc, r, r.top, palette.rule);
+  if (edges & kBottomEdge) Rule(dc, r, r.bottom - 1, palette.rule);
+}
+
 }  // namespace
 
 void DrawBanner(HDC dc, const RECT& r, const Palette& palette) {
-  if (!palette.outlines) {
-    FillGradient(dc, r, RGB(40, 92, 176), RGB(20, 56, 118));
-    return;
-  }
-  FramedBox(dc, r, palette.window, palette.window);
-  Rule(dc, r, r.bottom - 1, palette.rule);
+  DrawBand(dc, r, palette, RGB(40, 92, 176), RGB(20, 56, 118), kBottomEdge);
 }
 
 void DrawCountBand(HDC dc, const RECT& r, const Palette& palette) {
-  if (!palette.outlines) {
-    FillGradient(dc, r, RGB(246, 249, 253), RGB(226, 235, 247));
-    return;
-  }
-  FramedBox(dc, r, palette.window, palette.window);
-  Rule(dc, r, r.top, palette.rule);
-  Rule(dc, r, r.bottom - 1, palette.rule);
+  DrawBand(dc, r, palette, RGB(246, 249, 253), RGB(226, 235, 247), kTopEdge | kBottomEdge);
 }
 
 void DrawFooterBand(HDC dc, const RECT& r, const Palette& palette) {
-  if (!palette.outlines) {
-    FillGradient(dc, r, RGB(238, 243, 250), RGB(212, 224, 241));
-    return;
-  }
-  FramedBox(dc, r, palette.window, palette.window);
-  Rule(dc, r, r.top, palette.rule);
+  DrawBand(dc, r, palette, RGB(238, 243, 250), RGB(212, 224, 241), kTopEdge);
 }
 
 void DrawPictureCard(HDC dc, const RECT& r, HBITMAP emblem, const Palette& palette) {

@@ -9,7 +9,7 @@
 #include "platform/win32/window_icon.h"
 #include "shell/artwork.h"
 #include "shell/controls.h"
-#include "shell/dpi.h"
+#include "platform/win32/dpi.h"
 #include "shell/local_time.h"
 
 namespace shell {
@@ -93,6 +93,9 @@ void BackupWindow::EnableButtons(bool enabled) {
 }
 
 LRESULT BackupWindow::HandleMessage(UINT msg, WPARAM wparam, LPARAM lparam) {
+  if (LRESULT result = 0; HandleDisplayChange(hwnd(), *this, msg, wparam, lparam, result)) {
+    return result;
+  }
   switch (msg) {
     case WM_COMMAND:
       OnCommand(LOWORD(wparam), HIWORD(wparam));
@@ -103,28 +106,6 @@ LRESULT BackupWindow::HandleMessage(UINT msg, WPARAM wparam, LPARAM lparam) {
     case WM_ERASEBKGND:
       background_.Erase(hwnd(), reinterpret_cast<HDC>(wparam));
       return 1;
-    case WM_GETMINMAXINFO: {
-      // The design's size even on a screen smaller than it: the window is
-      // then partly off the screen, as it is placed.
-      auto& limits = *reinterpret_cast<MINMAXINFO*>(lparam);
-      const SIZE size = DesignedSize(layout_.dpi());
-      limits.ptMaxTrackSize.x = std::max<LONG>(limits.ptMaxTrackSize.x, size.cx);
-      limits.ptMaxTrackSize.y = std::max<LONG>(limits.ptMaxTrackSize.y, size.cy);
-      return 0;
-    }
-    case kWmGetDpiScaledSize:
-      *reinterpret_cast<SIZE*>(lparam) = DesignedSize(static_cast<int>(wparam));
-      return TRUE;
-    case kWmDpiChanged:
-      OnDpiChanged(HIWORD(wparam), *reinterpret_cast<const RECT*>(lparam));
-      return 0;
-    case WM_SYSCOLORCHANGE:
-      OnColoursChanged();
-      return 0;
-    case WM_SETTINGCHANGE:
-      // High Contrast turned on or off; other settings leave the look alone.
-      if (CurrentColourScheme() != scheme_) OnColoursChanged();
-      break;
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN:
       return OnCtlColor(reinterpret_cast<HDC>(wparam), reinterpret_cast<HWND>(lparam));

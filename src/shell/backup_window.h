@@ -21,6 +21,7 @@
 #include "shell/base_window.h"
 #include "shell/colour_scheme.h"
 #include "shell/designed_controls.h"
+#include "shell/display_changes.h"
 #include "shell/fonts.h"
 #include "shell/layout.h"
 #include "shell/link_label.h"
@@ -39,7 +40,7 @@ enum BackupControlId : int {
   kBackupLink9,
 };
 
-class BackupWindow : public BaseWindow<BackupWindow> {
+class BackupWindow : public BaseWindow<BackupWindow>, private DisplayFollower {
  public:
   // `program_folder`: the folder beside which "Backups" is kept, no trailing "\".
   BackupWindow(platform::FileSystem& files, platform::ProcessRunner& runner,
@@ -68,18 +69,17 @@ class BackupWindow : public BaseWindow<BackupWindow> {
  private:
   // backup_window_layout.cpp: the design, control by control.
   void SizeWindow();
-  // The outer size the design needs at `dpi`.
-  SIZE DesignedSize(int dpi) const;
   void CreateControls();
   HWND Add(int id, const wchar_t* window_class, DWORD style, const TwipRect& place,
            const FontStyle& font, const wchar_t* text, DWORD ex_style = 0);
-  // The layout, fonts and link picture at `dpi`; returns the fonts of the
-  // DPI before, for the controls that still use them.
-  Fonts UseDpi(int dpi);
-  void OnDpiChanged(int dpi, const RECT& suggested);
   // The colour scheme now and the pictures drawn in it at the window's size.
   void MakePictures();
-  void OnColoursChanged();
+  // DisplayFollower
+  int Dpi() const override { return layout_.dpi(); }
+  SIZE DesignedSize(int dpi) const override;
+  void LayOut(int dpi) override;
+  const ColourScheme& Scheme() const override { return scheme_; }
+  void Recolour() override { MakePictures(); }
   void Paint(HDC dc, const RECT& client) const;
   void ApplyBackupTexts();
   void FitColumns();

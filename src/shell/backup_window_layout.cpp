@@ -10,10 +10,10 @@
 #include <utility>
 
 #include "shell/artwork.h"
+#include "platform/win32/dpi.h"
 #include "platform/win32/text_convert.h"
-#include "platform/win32/window_icon.h"
 #include "shell/controls.h"
-#include "shell/dpi.h"
+#include "platform/win32/dpi.h"
 
 namespace shell {
 
@@ -56,7 +56,7 @@ bool BackupWindow::Create() {
     return false;
   }
   created_ = true;
-  UseDpi(WindowDpi(hwnd()));
+  designed_.Rescale(platform::WindowDpi(hwnd()), layout_, fonts_, &link_art_);
   SizeWindow();
   CreateControls();
   MakePictures();
@@ -67,8 +67,7 @@ bool BackupWindow::Create() {
 // As wide as designed; as tall as the footer band plus whatever frame and
 // caption the system draws, so the buttons on the band stay in view.
 void BackupWindow::SizeWindow() {
-  const SIZE size = DesignedSize(layout_.dpi());
-  SetWindowPos(hwnd(), nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowSize(hwnd(), DesignedSize(layout_.dpi()));
 }
 
 SIZE BackupWindow::DesignedSize(int dpi) const {
@@ -76,24 +75,10 @@ SIZE BackupWindow::DesignedSize(int dpi) const {
   return FittedSize(hwnd(), layout.Px(kWindowWidth), layout.Px(kFooterBottom), dpi);
 }
 
-Fonts BackupWindow::UseDpi(int dpi) {
-  layout_ = Layout(dpi);
-  link_art_.SetDpi(dpi);
-  return std::exchange(fonts_, Fonts(dpi));
-}
-
-// The window takes the rectangle it is given and lays itself out again
-// from its design; the fonts of the old DPI go once no control uses them.
-void BackupWindow::OnDpiChanged(int dpi, const RECT& suggested) {
-  if (dpi <= 0) return;
-  const Fonts old_fonts = UseDpi(dpi);
-  SetWindowPos(hwnd(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
-               suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
-  designed_.Apply(layout_, fonts_, &link_art_);
+void BackupWindow::LayOut(int dpi) {
+  designed_.Rescale(dpi, layout_, fonts_, &link_art_);
   FitColumns();
   MakePictures();
-  platform::SetWindowIcon(hwnd(), L"AAA", true);
-  RedrawWindow(hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
 }
 
 void BackupWindow::MakePictures() {
@@ -101,18 +86,6 @@ void BackupWindow::MakePictures() {
   palette_ = PaletteFor(scheme_);
   picture_.reset(MakeArrowBullet(layout_.Px(kPicture.width) / 2, EmblemColours(scheme_)));
   background_.Make(hwnd(), [this](HDC dc, const RECT& client) { Paint(dc, client); });
-}
-
-void BackupWindow::OnColoursChanged() {
-  MakePictures();
-  EnumChildWindows(
-      hwnd(),
-      [](HWND child, LPARAM) {
-        SendMessageW(child, WM_SYSCOLORCHANGE, 0, 0);
-        return TRUE;
-      },
-      0);
-  RedrawWindow(hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
 }
 
 HWND BackupWindow::Add(int id, const wchar_t* window_class, DWORD style, const TwipRect& place,
@@ -204,7 +177,7 @@ void BackupWindow::FitColumns() {
   RECT client{};
   GetClientRect(list, &client);
   const int name = std::max(layout_.Px(1000), static_cast<int>(client.right) -
-                                                  SystemMetric(SM_CXVSCROLL, layout_.dpi()) -
+                                                  platform::SystemMetric(SM_CXVSCROLL, layout_.dpi()) -
                                                   date - size);
   ListView_SetColumnWidth(list, 0, name);
   ListView_SetColumnWidth(list, 1, date);

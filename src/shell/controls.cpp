@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "platform/win32/text_convert.h"
-#include "shell/dpi.h"
+#include "platform/win32/dpi.h"
 
 namespace shell {
 
@@ -38,7 +38,7 @@ SIZE TextSize(HWND control, const std::wstring& text) {
   RECT r{0, 0, 0, 0};
   // An empty text still has a line's height.
   DrawTextW(dc, text.empty() ? L" " : text.c_str(), -1, &r, DT_CALCRECT | DT_SINGLELINE);
-  const int overhang = MulDiv(2, WindowDpi(control), kDefaultDpi);
+  const int overhang = MulDiv(2, platform::WindowDpi(control), platform::kDefaultDpi);
   SelectObject(dc, old);
   ReleaseDC(control, dc);
   return SIZE{text.empty() ? 0 : r.right - r.left + overhang, r.bottom - r.top};
@@ -111,14 +111,13 @@ int AppendRow(HWND list, const std::vector<std::string>& cells, int position) {
 }
 
 SIZE FittedSize(HWND window, int outer_width, int client_height, int dpi) {
-  const SIZE outer = OuterSize(0, client_height,
+  const SIZE outer = platform::OuterSize(0, client_height,
                                static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE)),
                                static_cast<DWORD>(GetWindowLongPtrW(window, GWL_EXSTYLE)), dpi);
   return SIZE{outer_width, outer.cy};
 }
 
-void FitWindow(HWND window, int outer_width, int client_height) {
-  const SIZE size = FittedSize(window, outer_width, client_height, WindowDpi(window));
+void SetWindowSize(HWND window, const SIZE& size) {
   SetWindowPos(window, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 

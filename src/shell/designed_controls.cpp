@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include <utility>
+
 #include "shell/controls.h"
 #include "shell/link_label.h"
 
@@ -32,6 +34,13 @@ void DesignedControls::Apply(const Layout& layout, Fonts& fonts, const LinkArt* 
     }
     InvalidateRect(control, nullptr, TRUE);
   }
+}
+
+void DesignedControls::Rescale(int dpi, Layout& layout, Fonts& fonts, LinkArt* links) const {
+  layout = Layout(dpi);
+  if (links) links->SetDpi(dpi);
+  const Fonts old_fonts = std::exchange(fonts, Fonts(dpi));
+  Apply(layout, fonts, links);
 }
 
 void ScaleColumns(HWND list, int old_dpi, int new_dpi) {

@@ -29,6 +29,10 @@ class DesignedControls {
   // Gives every control its font from `fonts` and its place at the
   // layout's DPI; links are placed and fitted by `links`.
   void Apply(const Layout& layout, Fonts& fonts, const LinkArt* links) const;
+  // Brings a window to `dpi`: its layout and link pictures, a new set of
+  // fonts, then every control laid out in them. The old fonts go last, when
+  // no control uses them any more.
+  void Rescale(int dpi, Layout& layout, Fonts& fonts, LinkArt* links) const;
 
  private:
   struct Design {

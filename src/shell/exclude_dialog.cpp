@@ -3,14 +3,11 @@
 #include <commctrl.h>
 #include <windowsx.h>
 
-#include <algorithm>
-#include <utility>
-
+#include "platform/win32/dpi.h"
 #include "platform/win32/window_icon.h"
 #include "repair/exclude_text_check.h"
 #include "scan/scan_window.h"
 #include "shell/controls.h"
-#include "shell/dpi.h"
 
 namespace shell {
 
@@ -61,10 +58,8 @@ bool ExcludeDialog::Create(HWND owner) {
                       reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1))) {
     return false;
   }
-  layout_ = Layout(WindowDpi(hwnd()));
-  fonts_ = Fonts(layout_.dpi());
-  const SIZE size = DesignedSize(layout_.dpi());
-  SetWindowPos(hwnd(), nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  designed_.Rescale(platform::WindowDpi(hwnd()), layout_, fonts_, nullptr);
+  SetWindowSize(hwnd(), DesignedSize(layout_.dpi()));
   CreateControls();
   SetTexts();
   platform::SetWindowIcon(hwnd(), L"AAA", true);
@@ -97,19 +92,10 @@ void ExcludeDialog::CreateControls() {
 
 SIZE ExcludeDialog::DesignedSize(int dpi) const {
   const Layout layout(dpi);
-  return OuterSize(layout.Px(kClientWidth), layout.Px(kClientHeight), kStyle, kExStyle, dpi);
+  return platform::OuterSize(layout.Px(kClientWidth), layout.Px(kClientHeight), kStyle, kExStyle, dpi);
 }
 
-void ExcludeDialog::OnDpiChanged(int dpi, const RECT& suggested) {
-  if (dpi <= 0) return;
-  layout_ = Layout(dpi);
-  const Fonts old_fonts = std::exchange(fonts_, Fonts(dpi));
-  SetWindowPos(hwnd(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
-               suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
-  designed_.Apply(layout_, fonts_, nullptr);
-  platform::SetWindowIcon(hwnd(), L"AAA", true);
-  RedrawWindow(hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
-}
+void ExcludeDialog::LayOut(int dpi) { designed_.Rescale(dpi, layout_, fonts_, nullptr); }
 
 void ExcludeDialog::SetTexts() {
   for (const auto& [text_id, id] : kTexts) {
@@ -176,6 +162,9 @@ void ExcludeDialog::Close(const char* choice_id) {
 }
 
 LRESULT ExcludeDialog::HandleMessage(UINT msg, WPARAM wparam, LPARAM lparam) {
+  if (LRESULT result = 0; HandleDisplayChange(hwnd(), *this, msg, wparam, lparam, result)) {
+    return result;
+  }
   switch (msg) {
     case DM_GETDEFID:
       return MAKELRESULT(kOKButton, DC_HASDEFID);
@@ -187,21 +176,6 @@ LRESULT ExcludeDialog::HandleMessage(UINT msg, WPARAM wparam, LPARAM lparam) {
       return 0;
     case WM_CLOSE:
       Close(kCancelled);
-      return 0;
-    case WM_GETMINMAXINFO: {
-      // The design's size even on a screen smaller than it: the window is
-      // then partly off the screen, as it is placed.
-      auto& limits = *reinterpret_cast<MINMAXINFO*>(lparam);
-      const SIZE size = DesignedSize(layout_.dpi());
-      limits.ptMaxTrackSize.x = std::max<LONG>(limits.ptMaxTrackSize.x, size.cx);
-      limits.ptMaxTrackSize.y = std::max<LONG>(limits.ptMaxTrackSize.y, size.cy);
-      return 0;
-    }
-    case kWmGetDpiScaledSize:
-      *reinterpret_cast<SIZE*>(lparam) = DesignedSize(static_cast<int>(wparam));
-      return TRUE;
-    case kWmDpiChanged:
-      OnDpiChanged(HIWORD(wparam), *reinterpret_cast<const RECT*>(lparam));
       return 0;
     default:
       return DefWindowProcW(hwnd(), msg, wparam, lparam);

@@ -1,10 +1,10 @@
 #include "shell/layout.h"
 
-#include "shell/dpi.h"
+#include "platform/win32/dpi.h"
 
 namespace shell {
 
-Layout::Layout() : dpi_(SystemDpi()) {}
+Layout::Layout() : dpi_(platform::SystemDpi()) {}
 
 RECT Layout::Rect(const TwipRect& r) const {
   return RECT{Px(r.left), Px(r.top), Px(r.left + r.width), Px(r.top + r.height)};

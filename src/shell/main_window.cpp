@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/win32/dpi.h"
 #include "platform/win32/process_starter.h"
 #include "platform/win32/text_convert.h"
 #include "platform/win32/web_page.h"
@@ -14,7 +15,6 @@
 #include "repair/preferences.h"
 #include "scan/scan_area.h"
 #include "shell/controls.h"
-#include "shell/dpi.h"
 #include "shell/exclude_dialog.h"
 #include "shell/local_time.h"
 
@@ -50,7 +50,7 @@ bool MainWindow::Create(const wchar_t* instance_name) {
     return false;
   }
   pump_.set_dialog(hwnd());
-  UseDpi(WindowDpi(hwnd()));
+  designed_.Rescale(platform::WindowDpi(hwnd()), layout_, fonts_, &link_art_);
   UseColours();
   CreateControls();
   CreatePages();
@@ -109,6 +109,9 @@ void MainWindow::FillLocations() {
 }
 
 LRESULT MainWindow::HandleMessage(UINT msg, WPARAM wparam, LPARAM lparam) {
+  if (LRESULT result = 0; HandleDisplayChange(hwnd(), *this, msg, wparam, lparam, result)) {
+    return result;
+  }
   switch (msg) {
     case WM_COMMAND:
       OnCommand(LOWORD(wparam), HIWORD(wparam));
@@ -134,28 +137,6 @@ LRESULT MainWindow::HandleMessage(UINT msg, WPARAM wparam, LPARAM lparam) {
     case WM_ERASEBKGND:
       background_.Erase(hwnd(), reinterpret_cast<HDC>(wparam));
       return 1;
-    case WM_GETMINMAXINFO: {
-      // The design's size even on a screen smaller than it: the window is
-      // then partly off the screen, as it is placed.
-      auto& limits = *reinterpret_cast<MINMAXINFO*>(lparam);
-      const SIZE size = DesignedSize(layout_.dpi());
-      limits.ptMaxTrackSize.x = std::max<LONG>(limits.ptMaxTrackSize.x, size.cx);
-      limits.ptMaxTrackSize.y = std::max<LONG>(limits.ptMaxTrackSize.y, size.cy);
-      return 0;
-    }
-    case kWmGetDpiScaledSize:
-      *reinterpret_cast<SIZE*>(lparam) = DesignedSize(static_cast<int>(wparam));
-      return TRUE;
-    case kWmDpiChanged:
-      OnDpiChanged(HIWORD(wparam), *reinterpret_cast<const RECT*>(lparam));
-      return 0;
-    case WM_SYSCOLORCHANGE:
-      OnColoursChanged();
-      return 0;
-    case WM_SETTINGCHANGE:
-      // High Contrast turned on or off; other settings leave the look alone.
-      if (CurrentColourScheme() != scheme_) OnColoursChanged();
-      break;
     case WM_DESTROY:
       // A scan running under this close unwinds at its next stop test.
       scan_caption_ = kept_.idle_caption;
@@ -363,30 +344,17 @@ bool MainWindow::OnSetCursor(HWND under_cursor) {
   return false;
 }
 
-Fonts MainWindow::UseDpi(int dpi) {
-  layout_ = Layout(dpi);
-  link_art_.SetDpi(dpi);
-  return std::exchange(fonts_, Fonts(dpi));
-}
-
 // Every control at its designed place and in its font at the new DPI, the
-// columns in proportion, then the pictures painted at the new size. The
-// fonts of the old DPI go only when no control uses them any more.
-void MainWindow::OnDpiChanged(int dpi, const RECT& suggested) {
+// columns in proportion, then the pictures painted at the new size.
+void MainWindow::LayOut(int dpi) {
   const int old_dpi = layout_.dpi();
-  if (dpi <= 0) return;
-  const Fonts old_fonts = UseDpi(dpi);
-  SetWindowPos(hwnd(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
-               suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
-  designed_.Apply(layout_, fonts_, &link_art_);
+  designed_.Rescale(dpi, layout_, fonts_, &link_art_);
   for (int list : {kLvInvalidLoc, kLvLocations, kLvExclude}) {
     ScaleColumns(control(list), old_dpi, dpi);
   }
   SizeWindow();
   LookPages();
   MakeBackground();
-  platform::SetWindowIcon(hwnd(), L"AAA", true);
-  RedrawWindow(hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
 }
 
 void MainWindow::UseColours() {
@@ -396,19 +364,10 @@ void MainWindow::UseColours() {
   panel_brush_.reset(CreateSolidBrush(palette_.panel));
 }
 
-void MainWindow::OnColoursChanged() {
+void MainWindow::Recolour() {
   UseColours();
   LookPages();
   MakeBackground();
-  // The list views, their headers and the status bar keep colours of their own.
-  EnumChildWindows(
-      hwnd(),
-      [](HWND child, LPARAM) {
-        SendMessageW(child, WM_SYSCOLORCHANGE, 0, 0);
-        return TRUE;
-      },
-      0);
-  RedrawWindow(hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
 }
 
 // scan::ScanWindow

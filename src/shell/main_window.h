@@ -30,6 +30,7 @@
 #include "shell/base_window.h"
 #include "shell/colour_scheme.h"
 #include "shell/designed_controls.h"
+#include "shell/display_changes.h"
 #include "shell/fonts.h"
 #include "shell/layout.h"
 #include "shell/link_label.h"
@@ -72,7 +73,8 @@ struct PageDesign;
 class MainWindow : public BaseWindow<MainWindow>,
                    public scan::ScanWindow,
                    public repair::RepairWindow,
-                   private StartPageOwner {
+                   private StartPageOwner,
+                   private DisplayFollower {
  public:
   // `program_folder`: where the program and its clip are, no trailing "\".
   MainWindow(platform::Registry& registry, platform::FileSystem& files,
@@ -138,8 +140,6 @@ class MainWindow : public BaseWindow<MainWindow>,
  private:
   // main_window_layout.cpp: the design, control by control.
   void SizeWindow();
-  // The outer size the design needs at `dpi`.
-  SIZE DesignedSize(int dpi) const;
   void CreateControls();
   void CreatePages();
   HWND AddPage(Page& page, const PageDesign& design);
@@ -163,16 +163,14 @@ class MainWindow : public BaseWindow<MainWindow>,
   HWND AddLink(int index, int left, int top, bool bold, const wchar_t* text,
                HWND parent = nullptr);
   void MakeBackground();
-  // The layout, fonts and link pictures at `dpi`; returns the fonts made for
-  // the DPI before, which the controls use until they are laid out again.
-  Fonts UseDpi(int dpi);
-  // WM_DPICHANGED: the window takes `suggested` and lays itself out anew.
-  void OnDpiChanged(int dpi, const RECT& suggested);
   // The colour scheme now, and the brushes made from it.
   void UseColours();
-  // WM_SYSCOLORCHANGE and a High Contrast switch: brushes and pictures
-  // again, the controls told, everything repainted.
-  void OnColoursChanged();
+  // DisplayFollower
+  int Dpi() const override { return layout_.dpi(); }
+  SIZE DesignedSize(int dpi) const override;
+  void LayOut(int dpi) override;
+  const ColourScheme& Scheme() const override { return scheme_; }
+  void Recolour() override;
 
   void OnCommand(int id, int code);
   void OnNotify(NMHDR& header);

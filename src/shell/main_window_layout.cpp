@@ -186,8 +186,7 @@ void MainWindow::LookPages() {
 void MainWindow::SizeWindow() {
   HWND status = control(kSBarMain);
   SendMessageW(status, WM_SIZE, 0, 0);  // takes the height its font needs
-  const SIZE size = DesignedSize(layout_.dpi());
-  SetWindowPos(hwnd(), nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowSize(hwnd(), DesignedSize(layout_.dpi()));
   SendMessageW(status, WM_SIZE, 0, 0);
   RECT client{};
   GetClientRect(hwnd(), &client);

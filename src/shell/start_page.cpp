@@ -9,7 +9,7 @@
 #include "platform/win32/window_icon.h"
 #include "shell/artwork.h"
 #include "shell/controls.h"
-#include "shell/dpi.h"
+#include "platform/win32/dpi.h"
 #include "shell/main_window.h"  // LinkId
 
 namespace shell {
@@ -66,7 +66,7 @@ bool StartPage::Create(HWND main_window) {
                       nullptr)) {
     return false;
   }
-  UseDpi(WindowDpi(hwnd()));
+  designed_.Rescale(platform::WindowDpi(hwnd()), layout_, fonts_, &link_art_);
   SizeWindow();
   CreateControls();
   MakePictures();
@@ -86,8 +86,7 @@ HWND StartPage::control(int id) const {
 // As wide as designed; as tall as the footer band plus whatever frame and
 // caption the system draws, so the buttons on the band stay in view.
 void StartPage::SizeWindow() {
-  const SIZE size = DesignedSize(layout_.dpi());
-  SetWindowPos(hwnd(), nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowSize(hwnd(), DesignedSize(layout_.dpi()));
 }
 
 SIZE StartPage::DesignedSize(int dpi) const {
@@ -138,23 +137,9 @@ void StartPage::CreateControls() {
       L"Exit");
 }
 
-Fonts StartPage::UseDpi(int dpi) {
-  layout_ = Layout(dpi);
-  link_art_.SetDpi(dpi);
-  return std::exchange(fonts_, Fonts(dpi));
-}
-
-// The page takes the rectangle it is given and lays itself out again from
-// its design; the fonts of the old DPI go once no control uses them.
-void StartPage::OnDpiChanged(int dpi, const RECT& suggested) {
-  if (dpi <= 0) return;
-  const Fonts old_fonts = UseDpi(dpi);
-  SetWindowPos(hwnd(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
-               suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
-  designed_.Apply(layout_, fonts_, &link_art_);
+void StartPage::LayOut(int dpi) {
+  designed_.Rescale(dpi, layout_, fonts_, &link_art_);
   MakePictures();
-  platform::SetWindowIcon(hwnd(), L"AAA", true);
-  RedrawWindow(hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
 }
 
 void StartPage::MakePictures() {
@@ -163,18 +148,6 @@ void StartPage::MakePictures() {
   picture_.reset(MakeArrowBullet(layout_.Px(kPicture.width) / 2, EmblemColours(scheme_)));
   note_picture_.reset(MakeArrowBullet(layout_.Px(kNotePicture.width), NoteColours(scheme_)));
   background_.Make(hwnd(), [this](HDC dc, const RECT& client) { Paint(dc, client); });
-}
-
-void StartPage::OnColoursChanged() {
-  MakePictures();
-  EnumChildWindows(
-      hwnd(),
-      [](HWND child, LPARAM) {
-        SendMessageW(child, WM_SYSCOLORCHANGE, 0, 0);
-        return TRUE;
-      },
-      0);
-  RedrawWindow(hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
 }
 
 void StartPage::Paint(HDC dc, const RECT& client) const {
@@ -201,6 +174,9 @@ void StartPage::SetTexts() {
 }
 
 LRESULT StartPage::HandleMessage(UINT msg, WPARAM wparam, LPARAM lparam) {
+  if (LRESULT result = 0; HandleDisplayChange(hwnd(), *this, msg, wparam, lparam, result)) {
+    return result;
+  }
   switch (msg) {
     case WM_COMMAND:
       OnCommand(LOWORD(wparam), HIWORD(wparam));
@@ -212,28 +188,6 @@ LRESULT StartPage::HandleMessage(UINT msg, WPARAM wparam, LPARAM lparam) {
     case WM_ERASEBKGND:
       background_.Erase(hwnd(), reinterpret_cast<HDC>(wparam));
       return 1;
-    case WM_GETMINMAXINFO: {
-      // The design's size even on a screen smaller than it: the window is
-      // then partly off the screen, as it is placed.
-      auto& limits = *reinterpret_cast<MINMAXINFO*>(lparam);
-      const SIZE size = DesignedSize(layout_.dpi());
-      limits.ptMaxTrackSize.x = std::max<LONG>(limits.ptMaxTrackSize.x, size.cx);
-      limits.ptMaxTrackSize.y = std::max<LONG>(limits.ptMaxTrackSize.y, size.cy);
-      return 0;
-    }
-    case kWmGetDpiScaledSize:
-      *reinterpret_cast<SIZE*>(lparam) = DesignedSize(static_cast<int>(wparam));
-      return TRUE;
-    case kWmDpiChanged:
-      OnDpiChanged(HIWORD(wparam), *reinterpret_cast<const RECT*>(lparam));
-      return 0;
-    case WM_SYSCOLORCHANGE:
-      OnColoursChanged();
-      return 0;
-    case WM_SETTINGCHANGE:
-      // High Contrast turned on or off; other settings leave the look alone.
-      if (CurrentColourScheme() != scheme_) OnColoursChanged();
-      break;
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN: {
       HDC dc = reinterpret_cast<HDC>(wparam);

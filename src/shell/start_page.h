@@ -16,6 +16,7 @@
 #include "shell/base_window.h"
 #include "shell/colour_scheme.h"
 #include "shell/designed_controls.h"
+#include "shell/display_changes.h"
 #include "shell/fonts.h"
 #include "shell/layout.h"
 #include "shell/link_label.h"
@@ -45,7 +46,7 @@ enum StartPageId : int {
   kStartCancelButton,
 };
 
-class StartPage : public BaseWindow<StartPage> {
+class StartPage : public BaseWindow<StartPage>, private DisplayFollower {
  public:
   // `program_folder`: where hivesafe.exe is, no trailing "\".
   StartPage(common::TextSource& texts, platform::MessageBoxes& boxes,
@@ -62,19 +63,18 @@ class StartPage : public BaseWindow<StartPage> {
 
  private:
   void SizeWindow();
-  // The outer size the design needs at `dpi`.
-  SIZE DesignedSize(int dpi) const;
   void CreateControls();
   HWND Add(int id, const wchar_t* window_class, DWORD style, const TwipRect& place,
            const FontStyle& font, const wchar_t* text);
   HWND AddLink(int id, int left, int top, const FontStyle& font, const wchar_t* text);
-  // The layout, fonts and link pictures at `dpi`; returns the fonts of the
-  // DPI before, for the controls that still use them.
-  Fonts UseDpi(int dpi);
-  void OnDpiChanged(int dpi, const RECT& suggested);
   // The colour scheme now and the pictures drawn in it at the window's size.
   void MakePictures();
-  void OnColoursChanged();
+  // DisplayFollower
+  int Dpi() const override { return layout_.dpi(); }
+  SIZE DesignedSize(int dpi) const override;
+  void LayOut(int dpi) override;
+  const ColourScheme& Scheme() const override { return scheme_; }
+  void Recolour() override { MakePictures(); }
   void Paint(HDC dc, const RECT& client) const;
   void SetTexts();
   void OnCommand(int id, int code);

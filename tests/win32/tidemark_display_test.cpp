@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32/dpi.h"
 #include "platform/win32/handle_owners.h"
 #include "shell/artwork.h"
 #include "shell/colour_scheme.h"
-#include "shell/dpi.h"
 #include "shell/exclude_dialog.h"
 #include "shell/layout.h"
 #include "shell/start_page.h"
@@ -222,9 +222,9 @@ bool Equal(const RECT& a, const RECT& b) { return EqualRect(&a, &b) != FALSE; }
 // size there, then brings the DPI with that size at `left`, `top`.
 RECT MoveToDpi(HWND window, int dpi, int left = 40, int top = 30) {
   SIZE size{};
-  EXPECT_TRUE(SendMessageW(window, shell::kWmGetDpiScaledSize, dpi, reinterpret_cast<LPARAM>(&size)));
+  EXPECT_TRUE(SendMessageW(window, platform::kWmGetDpiScaledSize, dpi, reinterpret_cast<LPARAM>(&size)));
   RECT suggested{left, top, left + size.cx, top + size.cy};
-  SendMessageW(window, shell::kWmDpiChanged, MAKEWPARAM(dpi, dpi),
+  SendMessageW(window, platform::kWmDpiChanged, MAKEWPARAM(dpi, dpi),
                reinterpret_cast<LPARAM>(&suggested));
   return suggested;
 }
@@ -248,7 +248,7 @@ class TidemarkDisplayTest : public tidemark_test::MainWindowTest {
 };
 
 TEST_F(TidemarkDisplayTest, AtANewDpiTheWindowTakesTheSuggestedPlaceAndLaysItselfOutAgain) {
-  const int start_dpi = shell::WindowDpi(main());
+  const int start_dpi = platform::WindowDpi(main());
   const int list_column = ListView_GetColumnWidth(control(shell::kLvInvalidLoc), 0);
   for (int dpi : {120, 144, 192}) {
     SCOPED_TRACE(dpi);
@@ -301,7 +301,7 @@ TEST_F(TidemarkDisplayTest, AtANewDpiTheWindowTakesTheSuggestedPlaceAndLaysItsel
 // Laid out from the design each time, not scaled from the last pixels: a
 // round trip through other DPIs ends where it began, control by control.
 TEST_F(TidemarkDisplayTest, BackAtItsFirstDpiEveryControlIsWhereItWas) {
-  const int start_dpi = shell::WindowDpi(main());
+  const int start_dpi = platform::WindowDpi(main());
   const std::map<HWND, RECT> before = Places();
   RECT outer_before{};
   GetWindowRect(main(), &outer_before);

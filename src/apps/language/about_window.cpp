@@ -2,8 +2,8 @@
 
 #include <utility>
 
+#include "platform/win32/dpi.h"
 #include "platform/win32/window_icon.h"
-#include "shell/dpi.h"
 #include "shell/layout.h"
 
 namespace language {
@@ -31,14 +31,13 @@ bool AboutWindow::Run() {
                            GetModuleHandleW(nullptr), nullptr);
   const shell::Layout layout;
   const RECT r = layout.Rect(kAboutPlace);
-  // The window colour, which High Contrast makes the user's.
   if (!CreateWindowOf(kAboutClass, kAboutCaption, kAboutStyle, kAboutExStyle, r.left, r.top,
                       r.right - r.left, r.bottom - r.top, owner_,
-                      reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1))) {
+                      static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)))) {
     return false;
   }
   // Placed again at the DPI of the monitor it landed on.
-  UseDpi(shell::WindowDpi(hwnd()));
+  UseDpi(platform::WindowDpi(hwnd()));
   Load();
   // Confirmed or not, the user has nothing left to act on here.
   Destroy();
@@ -61,7 +60,7 @@ void AboutWindow::UseDpi(int dpi) {
 }
 
 LRESULT AboutWindow::HandleMessage(UINT msg, WPARAM wparam, LPARAM lparam) {
-  if (msg == shell::kWmDpiChanged) {
+  if (msg == platform::kWmDpiChanged) {
     const auto& suggested = *reinterpret_cast<const RECT*>(lparam);
     fonts_ = std::make_unique<shell::Fonts>(HIWORD(wparam));
     SetWindowPos(hwnd(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,

@@ -1,6 +1,6 @@
-#include "shell/dpi.h"
+#include "platform/win32/dpi.h"
 
-namespace shell {
+namespace platform {
 
 namespace {
 
@@ -49,4 +49,4 @@ int SystemMetric(int index, int dpi) {
   return MulDiv(GetSystemMetrics(index), dpi, SystemDpi());
 }
 
-}  // namespace shell
+}  // namespace platform

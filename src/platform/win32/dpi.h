@@ -7,7 +7,7 @@
 
 #include <windows.h>
 
-namespace shell {
+namespace platform {
 
 inline constexpr int kDefaultDpi = 96;  // 100 %
 
@@ -31,4 +31,4 @@ SIZE OuterSize(int client_width, int client_height, DWORD style, DWORD ex_style,
 // GetSystemMetricsForDpi, or the system's metric scaled to `dpi`.
 int SystemMetric(int index, int dpi);
 
-}  // namespace shell
+}  // namespace platform
