@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "platform/win32/handle_owners.h"
+
 namespace shell {
 
 namespace {
@@ -43,15 +45,17 @@ void FillGradient(HDC dc, const RECT& r, COLORREF top, COLORREF bottom) {
 }
 
 void FramedBox(HDC dc, const RECT& r, COLORREF fill, COLORREF border) {
-  HBRUSH inside = CreateSolidBrush(fill);
-  HBRUSH edge = CreateSolidBrush(border);
-  FillRect(dc, &r, inside);
-  FrameRect(dc, &r, edge);
-  DeleteObject(inside);
-  DeleteObject(edge);
+  const platform::GdiObject<HBRUSH> inside(CreateSolidBrush(fill));
+  const platform::GdiObject<HBRUSH> edge(CreateSolidBrush(border));
+  FillRect(dc, &r, inside.get());
+  FrameRect(dc, &r, edge.get());
 }
 
-HBITMAP MakeArrowBullet(int size, COLORREF light, COLORREF dark) {
+HBITMAP MakeArrowBullet(int size, const BulletColours& colours) {
+  return MakeArrowBullet(size, colours.light, colours.dark, colours.arrow);
+}
+
+HBITMAP MakeArrowBullet(int size, COLORREF light, COLORREF dark, COLORREF arrow) {
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof info.bmiHeader;
   info.bmiHeader.biWidth = size;
@@ -71,22 +75,23 @@ HBITMAP MakeArrowBullet(int size, COLORREF light, COLORREF dark) {
     const BYTE b = Mix(GetBValue(light), GetBValue(dark), shade);
     for (int px = 0; px < size; ++px) {
       int disc = 0;
-      int arrow = 0;
+      int arrow_cover = 0;
       for (int sy = 0; sy < kSamples; ++sy) {
         for (int sx = 0; sx < kSamples; ++sx) {
           const Part part = PartAt((px + (sx + 0.5) / kSamples) / size,
                                    (py + (sy + 0.5) / kSamples) / size);
           disc += part == Part::kDisc;
-          arrow += part == Part::kArrow;
+          arrow_cover += part == Part::kArrow;
         }
       }
       constexpr int kAll = kSamples * kSamples;
       // Premultiplied: each channel is its colour times its coverage.
-      const auto channel = [&](BYTE colour) {
-        return static_cast<std::uint32_t>((colour * disc + 255 * arrow) / kAll);
+      const auto channel = [&](BYTE colour, BYTE arrow_colour) {
+        return static_cast<std::uint32_t>((colour * disc + arrow_colour * arrow_cover) / kAll);
       };
-      const std::uint32_t alpha = 255u * (disc + arrow) / kAll;
-      pixels[py * size + px] = alpha << 24 | channel(r) << 16 | channel(g) << 8 | channel(b);
+      const std::uint32_t alpha = 255u * (disc + arrow_cover) / kAll;
+      pixels[py * size + px] = alpha << 24 | channel(r, GetRValue(arrow)) << 16 |
+                               channel(g, GetGValue(arrow)) << 8 | channel(b, GetBValue(arrow));
     }
   }
   return bitmap;
@@ -104,17 +109,49 @@ void DrawAlphaBitmap(HDC dc, HBITMAP bitmap, int x, int y) {
   DeleteDC(memory);
 }
 
-void DrawBanner(HDC dc, const RECT& r) { FillGradient(dc, r, RGB(40, 92, 176), RGB(20, 56, 118)); }
+namespace {
 
-void DrawFooterBand(HDC dc, const RECT& r) {
-  FillGradient(dc, r, RGB(238, 243, 250), RGB(212, 224, 241));
+// A line one pixel high across `r` at `y`.
+void Rule(HDC dc, const RECT& r, int y, COLORREF colour) {
+  const RECT line{r.left, y, r.right, y + 1};
+  FramedBox(dc, line, colour, colour);
 }
 
-void DrawPictureCard(HDC dc, const RECT& r, HBITMAP emblem) {
-  FramedBox(dc, r, RGB(255, 255, 255), RGB(224, 224, 224));
-  RECT inside = r;
-  InflateRect(&inside, -1, -1);
-  FillGradient(dc, inside, RGB(232, 241, 252), RGB(255, 255, 255));
+// A band: its gradient, or as outlines the window colour with the edges
+// named in `edges`.
+enum Edge { kTopEdge = 1, kBottomEdge = 2 };
+void DrawBand(HDC dc, const RECT& r, const Palette& palette, COLORREF top, COLORREF bottom,
+              int edges) {
+  if (!palette.outlines) {
+    FillGradient(dc, r, top, bottom);
+    return;
+  }
+  FramedBox(dc, r, palette.window, palette.window);
+  if (edges & kTopEdge) Rule(dc, r, r.top, palette.rule);
+  if (edges & kBottomEdge) Rule(dc, r, r.bottom - 1, palette.rule);
+}
+
+}  // namespace
+
+void DrawBanner(HDC dc, const RECT& r, const Palette& palette) {
+  DrawBand(dc, r, palette, RGB(40, 92, 176), RGB(20, 56, 118), kBottomEdge);
+}
+
+void DrawCountBand(HDC dc, const RECT& r, const Palette& palette) {
+  DrawBand(dc, r, palette, RGB(246, 249, 253), RGB(226, 235, 247), kTopEdge | kBottomEdge);
+}
+
+void DrawFooterBand(HDC dc, const RECT& r, const Palette& palette) {
+  DrawBand(dc, r, palette, RGB(238, 243, 250), RGB(212, 224, 241), kTopEdge);
+}
+
+void DrawPictureCard(HDC dc, const RECT& r, HBITMAP emblem, const Palette& palette) {
+  FramedBox(dc, r, palette.window, palette.rule);
+  if (!palette.outlines) {
+    RECT inside = r;
+    InflateRect(&inside, -1, -1);
+    FillGradient(dc, inside, RGB(232, 241, 252), RGB(255, 255, 255));
+  }
   BITMAP info{};
   if (!GetObjectW(emblem, sizeof info, &info)) return;
   const int x = (r.left + r.right - info.bmWidth) / 2;

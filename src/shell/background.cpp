@@ -1,37 +1,37 @@
 #include "shell/background.h"
 
-namespace shell {
+#include <utility>
 
-Background::~Background() {
-  if (brush_) DeleteObject(brush_);
-  if (bitmap_) DeleteObject(bitmap_);
-}
+namespace shell {
 
 void Background::Make(HWND window, const std::function<void(HDC, const RECT&)>& paint) {
   RECT client{};
   GetClientRect(window, &client);
   HDC screen = GetDC(window);
-  bitmap_ = CreateCompatibleBitmap(screen, client.right, client.bottom);
+  platform::GdiObject<HBITMAP> bitmap(CreateCompatibleBitmap(screen, client.right, client.bottom));
   HDC memory = CreateCompatibleDC(screen);
-  HGDIOBJ old = SelectObject(memory, bitmap_);
+  HGDIOBJ old = SelectObject(memory, bitmap.get());
   paint(memory, client);
   SelectObject(memory, old);
   DeleteDC(memory);
   ReleaseDC(window, screen);
-  brush_ = CreatePatternBrush(bitmap_);
+  // The old brush goes after the new one is in place; a control paints with
+  // whichever brush its parent hands it at that moment.
+  brush_.reset(CreatePatternBrush(bitmap.get()));
+  bitmap_ = std::move(bitmap);
 }
 
 void Background::Erase(HWND window, HDC dc) const {
   RECT client{};
   GetClientRect(window, &client);
-  FillRect(dc, &client, brush_);
+  FillRect(dc, &client, brush_.get());
 }
 
 HBRUSH Background::For(HWND window, HDC dc, HWND control) const {
   POINT origin{0, 0};
   MapWindowPoints(control, window, &origin, 1);
   SetBrushOrgEx(dc, -origin.x, -origin.y, nullptr);
-  return brush_;
+  return brush_.get();
 }
 
 }  // namespace shell

@@ -2,12 +2,14 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/win32/web_page.h"
 #include "platform/win32/window_icon.h"
 #include "shell/artwork.h"
 #include "shell/controls.h"
+#include "platform/win32/dpi.h"
 #include "shell/local_time.h"
 
 namespace shell {
@@ -28,14 +30,10 @@ BackupWindow::BackupWindow(platform::FileSystem& files, platform::ProcessRunner&
       program_folder_(std::move(program_folder)),
       tool_(files, runner, boxes, texts, locale, program_folder_),
       fonts_(layout_.dpi()),
-      link_art_(layout_.dpi()) {
-  const int picture_width = layout_.Px(2640);
-  picture_ = MakeArrowBullet(picture_width / 2, RGB(120, 176, 240), RGB(28, 74, 150));
-}
+      link_art_(layout_.dpi()) {}
 
 BackupWindow::~BackupWindow() {
   Destroy();  // the controls go before the fonts they use
-  DeleteObject(picture_);
 }
 
 HWND BackupWindow::control(int id) const {
@@ -95,6 +93,9 @@ void BackupWindow::EnableButtons(bool enabled) {
 }
 
 LRESULT BackupWindow::HandleMessage(UINT msg, WPARAM wparam, LPARAM lparam) {
+  if (LRESULT result = 0; HandleDisplayChange(hwnd(), *this, msg, wparam, lparam, result)) {
+    return result;
+  }
   switch (msg) {
     case WM_COMMAND:
       OnCommand(LOWORD(wparam), HIWORD(wparam));
@@ -135,8 +136,7 @@ LRESULT BackupWindow::HandleMessage(UINT msg, WPARAM wparam, LPARAM lparam) {
 // Labels and buttons sit on the window's picture: white, or the banner
 // under the welcome, or the footer band under the buttons.
 LRESULT BackupWindow::OnCtlColor(HDC dc, HWND target) {
-  SetTextColor(dc, target == control(kBackupLabel6) ? RGB(255, 255, 255)
-                                                   : GetSysColor(COLOR_WINDOWTEXT));
+  SetTextColor(dc, target == control(kBackupLabel6) ? palette_.banner_text : palette_.text);
   SetBkMode(dc, TRANSPARENT);
   return reinterpret_cast<LRESULT>(background_.For(hwnd(), dc, target));
 }

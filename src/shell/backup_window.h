@@ -15,9 +15,13 @@
 #include "platform/file_system.h"
 #include "platform/locale_format.h"
 #include "platform/message_boxes.h"
+#include "platform/win32/handle_owners.h"
 #include "platform/process_runner.h"
 #include "shell/background.h"
 #include "shell/base_window.h"
+#include "shell/colour_scheme.h"
+#include "shell/designed_controls.h"
+#include "shell/display_changes.h"
 #include "shell/fonts.h"
 #include "shell/layout.h"
 #include "shell/link_label.h"
@@ -36,7 +40,7 @@ enum BackupControlId : int {
   kBackupLink9,
 };
 
-class BackupWindow : public BaseWindow<BackupWindow> {
+class BackupWindow : public BaseWindow<BackupWindow>, private DisplayFollower {
  public:
   // `program_folder`: the folder beside which "Backups" is kept, no trailing "\".
   BackupWindow(platform::FileSystem& files, platform::ProcessRunner& runner,
@@ -68,6 +72,14 @@ class BackupWindow : public BaseWindow<BackupWindow> {
   void CreateControls();
   HWND Add(int id, const wchar_t* window_class, DWORD style, const TwipRect& place,
            const FontStyle& font, const wchar_t* text, DWORD ex_style = 0);
+  // The colour scheme now and the pictures drawn in it at the window's size.
+  void MakePictures();
+  // DisplayFollower
+  int Dpi() const override { return layout_.dpi(); }
+  SIZE DesignedSize(int dpi) const override;
+  void LayOut(int dpi) override;
+  const ColourScheme& Scheme() const override { return scheme_; }
+  void Recolour() override { MakePictures(); }
   void Paint(HDC dc, const RECT& client) const;
   void ApplyBackupTexts();
   void FitColumns();
@@ -91,8 +103,11 @@ class BackupWindow : public BaseWindow<BackupWindow> {
   Fonts fonts_;
   LinkArt link_art_;
   Background background_;
-  HBITMAP picture_ = nullptr;  // the emblem of the picture at the left
+  ColourScheme scheme_;
+  Palette palette_ = PaletteFor(scheme_);
+  platform::GdiObject<HBITMAP> picture_;  // the emblem of the picture at the left
   std::map<int, HWND> controls_;
+  DesignedControls designed_;
   bool created_ = false;
 };
 

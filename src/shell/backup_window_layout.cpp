@@ -10,8 +10,10 @@
 #include <utility>
 
 #include "shell/artwork.h"
+#include "platform/win32/dpi.h"
 #include "platform/win32/text_convert.h"
 #include "shell/controls.h"
+#include "platform/win32/dpi.h"
 
 namespace shell {
 
@@ -50,13 +52,14 @@ constexpr std::pair<const char*, int> kTexts[] = {
 bool BackupWindow::Create() {
   if (!CreateWindowOf(L"HivesafeMain", L"Norvane Registry Backup for Vista", kStyle, kExStyle,
                       CW_USEDEFAULT, CW_USEDEFAULT, 0, 0, nullptr,
-                      static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)))) {
+                      nullptr)) {
     return false;
   }
   created_ = true;
+  designed_.Rescale(platform::WindowDpi(hwnd()), layout_, fonts_, &link_art_);
   SizeWindow();
   CreateControls();
-  background_.Make(hwnd(), [this](HDC dc, const RECT& client) { Paint(dc, client); });
+  MakePictures();
   Load();
   return true;
 }
@@ -64,13 +67,35 @@ bool BackupWindow::Create() {
 // As wide as designed; as tall as the footer band plus whatever frame and
 // caption the system draws, so the buttons on the band stay in view.
 void BackupWindow::SizeWindow() {
-  FitWindow(hwnd(), layout_.Px(kWindowWidth), layout_.Px(kFooterBottom));
+  SetWindowSize(hwnd(), DesignedSize(layout_.dpi()));
+}
+
+SIZE BackupWindow::DesignedSize(int dpi) const {
+  const Layout layout(dpi);
+  return FittedSize(hwnd(), layout.Px(kWindowWidth), layout.Px(kFooterBottom), dpi);
+}
+
+void BackupWindow::LayOut(int dpi) {
+  designed_.Rescale(dpi, layout_, fonts_, &link_art_);
+  FitColumns();
+  MakePictures();
+}
+
+void BackupWindow::MakePictures() {
+  scheme_ = CurrentColourScheme();
+  palette_ = PaletteFor(scheme_);
+  picture_.reset(MakeArrowBullet(layout_.Px(kPicture.width) / 2, EmblemColours(scheme_)));
+  background_.Make(hwnd(), [this](HDC dc, const RECT& client) { Paint(dc, client); });
 }
 
 HWND BackupWindow::Add(int id, const wchar_t* window_class, DWORD style, const TwipRect& place,
                        const FontStyle& font, const wchar_t* text, DWORD ex_style) {
-  return controls_[id] = CreateControl(hwnd(), id, window_class, style | WS_CLIPSIBLINGS,
-                                       layout_.Rect(place), fonts_.Get(font), text, ex_style);
+  HWND control = controls_[id] = CreateControl(hwnd(), id, window_class, style | WS_CLIPSIBLINGS,
+                                               layout_.Rect(place), fonts_.Get(font), text,
+                                               ex_style);
+  // The welcome is as large as its text.
+  designed_.Add(control, place, font, place.width ? Sizing::kDesigned : Sizing::kFitText);
+  return control;
 }
 
 void BackupWindow::CreateControls() {
@@ -89,8 +114,11 @@ void BackupWindow::CreateControls() {
       L"your registry from them if necessary. It is recommended to create a registry backup "
       L"before any possibly harmful change to the registry. ");
 
-  HWND link = controls_[kBackupLink9] = link_art_.Create(
-      hwnd(), kBackupLink9, layout_.Px(3945), layout_.Px(5010), fonts_.Get(kLinkFont));
+  constexpr TwipRect kLinkPlace{3945, 5010, 0, 0};
+  HWND link = controls_[kBackupLink9] =
+      link_art_.Create(hwnd(), kBackupLink9, layout_.Px(kLinkPlace.left),
+                       layout_.Px(kLinkPlace.top), fonts_.Get(kLinkFont));
+  designed_.Add(link, kLinkPlace, kLinkFont, Sizing::kLink);
   link_art_.SetText(link, "Click here for more Windows Utilities && Fixes");
 
   struct Button {
@@ -108,10 +136,11 @@ void BackupWindow::CreateControls() {
 }
 
 void BackupWindow::Paint(HDC dc, const RECT& client) const {
-  FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-  for (const TwipRect& copy : kBanner) DrawBanner(dc, layout_.Rect(copy));
-  DrawPictureCard(dc, layout_.Rect(kPicture), picture_);
-  for (const TwipRect& copy : kFooter) DrawFooterBand(dc, layout_.Rect(copy));
+  const platform::GdiObject<HBRUSH> window(CreateSolidBrush(palette_.window));
+  FillRect(dc, &client, window.get());
+  for (const TwipRect& copy : kBanner) DrawBanner(dc, layout_.Rect(copy), palette_);
+  DrawPictureCard(dc, layout_.Rect(kPicture), picture_.get(), palette_);
+  for (const TwipRect& copy : kFooter) DrawFooterBand(dc, layout_.Rect(copy), palette_);
 }
 
 // A text the library lacks leaves its caption empty.
@@ -148,7 +177,8 @@ void BackupWindow::FitColumns() {
   RECT client{};
   GetClientRect(list, &client);
   const int name = std::max(layout_.Px(1000), static_cast<int>(client.right) -
-                                                  GetSystemMetrics(SM_CXVSCROLL) - date - size);
+                                                  platform::SystemMetric(SM_CXVSCROLL, layout_.dpi()) -
+                                                  date - size);
   ListView_SetColumnWidth(list, 0, name);
   ListView_SetColumnWidth(list, 1, date);
   ListView_SetColumnWidth(list, 2, size);

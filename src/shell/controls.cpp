@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/win32/text_convert.h"
+#include "platform/win32/dpi.h"
 
 namespace shell {
 
@@ -37,7 +38,7 @@ SIZE TextSize(HWND control, const std::wstring& text) {
   RECT r{0, 0, 0, 0};
   // An empty text still has a line's height.
   DrawTextW(dc, text.empty() ? L" " : text.c_str(), -1, &r, DT_CALCRECT | DT_SINGLELINE);
-  const int overhang = MulDiv(2, GetDeviceCaps(dc, LOGPIXELSX), 96);
+  const int overhang = MulDiv(2, platform::WindowDpi(control), platform::kDefaultDpi);
   SelectObject(dc, old);
   ReleaseDC(control, dc);
   return SIZE{text.empty() ? 0 : r.right - r.left + overhang, r.bottom - r.top};
@@ -109,12 +110,15 @@ int AppendRow(HWND list, const std::vector<std::string>& cells, int position) {
   return row;
 }
 
-void FitWindow(HWND window, int outer_width, int client_height) {
-  RECT outer{0, 0, 0, client_height};
-  AdjustWindowRectEx(&outer, static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE)), FALSE,
-                     static_cast<DWORD>(GetWindowLongPtrW(window, GWL_EXSTYLE)));
-  SetWindowPos(window, nullptr, 0, 0, outer_width, outer.bottom - outer.top,
-               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+SIZE FittedSize(HWND window, int outer_width, int client_height, int dpi) {
+  const SIZE outer = platform::OuterSize(0, client_height,
+                               static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE)),
+                               static_cast<DWORD>(GetWindowLongPtrW(window, GWL_EXSTYLE)), dpi);
+  return SIZE{outer_width, outer.cy};
+}
+
+void SetWindowSize(HWND window, const SIZE& size) {
+  SetWindowPos(window, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void CentreOnScreen(HWND window) {

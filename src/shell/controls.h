@@ -34,10 +34,12 @@ std::string ItemText(HWND list, int row, int column);
 // sub-items; an empty sub-item is left unset. Returns the row's position.
 int AppendRow(HWND list, const std::vector<std::string>& cells, int position = -1);
 
-// Sizes a top-level window `outer_width` pixels wide and tall enough for a
-// client area of `client_height` pixels under whatever frame and caption
-// the system draws.
-void FitWindow(HWND window, int outer_width, int client_height);
+// The outer size of a top-level window `outer_width` pixels wide and tall
+// enough for a client area of `client_height` pixels under whatever frame
+// and caption the system draws at `dpi`.
+SIZE FittedSize(HWND window, int outer_width, int client_height, int dpi);
+// Gives a window `size`; it stays where it is.
+void SetWindowSize(HWND window, const SIZE& size);
 
 // Places a top-level window at (screen - window) \ 2: a screen smaller than
 // the window puts it partly off the screen at the top left.

@@ -3,6 +3,7 @@
 #include <commctrl.h>
 #include <windowsx.h>
 
+#include "platform/win32/dpi.h"
 #include "platform/win32/window_icon.h"
 #include "repair/exclude_text_check.h"
 #include "scan/scan_window.h"
@@ -51,14 +52,14 @@ ExcludeDialog::ExcludeDialog(common::TextSource& texts, platform::MessageBoxes& 
 
 ExcludeDialog::~ExcludeDialog() { Destroy(); }  // before the fonts its controls use
 
+// Sized once it exists, at the DPI of the monitor it is on.
 bool ExcludeDialog::Create(HWND owner) {
-  RECT outer{0, 0, layout_.Px(kClientWidth), layout_.Px(kClientHeight)};
-  AdjustWindowRectEx(&outer, kStyle, FALSE, kExStyle);
-  if (!CreateWindowOf(kExcludeDialogClass, L"", kStyle, kExStyle, 0, 0, outer.right - outer.left,
-                      outer.bottom - outer.top, owner,
+  if (!CreateWindowOf(kExcludeDialogClass, L"", kStyle, kExStyle, 0, 0, 0, 0, owner,
                       reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1))) {
     return false;
   }
+  designed_.Rescale(platform::WindowDpi(hwnd()), layout_, fonts_, nullptr);
+  SetWindowSize(hwnd(), DesignedSize(layout_.dpi()));
   CreateControls();
   SetTexts();
   platform::SetWindowIcon(hwnd(), L"AAA", true);
@@ -83,10 +84,18 @@ void ExcludeDialog::CreateControls() {
       {kCancelButton, L"BUTTON", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, kCancelPlace, 0},
   };
   for (const Design& c : controls) {
-    CreateControl(hwnd(), c.id, c.window_class, c.style, layout_.Rect(c.place),
-                  fonts_.Get(kTahoma825), L"", c.ex_style);
+    designed_.Add(CreateControl(hwnd(), c.id, c.window_class, c.style, layout_.Rect(c.place),
+                                fonts_.Get(kTahoma825), L"", c.ex_style),
+                  c.place, kTahoma825);
   }
 }
+
+SIZE ExcludeDialog::DesignedSize(int dpi) const {
+  const Layout layout(dpi);
+  return platform::OuterSize(layout.Px(kClientWidth), layout.Px(kClientHeight), kStyle, kExStyle, dpi);
+}
+
+void ExcludeDialog::LayOut(int dpi) { designed_.Rescale(dpi, layout_, fonts_, nullptr); }
 
 void ExcludeDialog::SetTexts() {
   for (const auto& [text_id, id] : kTexts) {
@@ -153,6 +162,9 @@ void ExcludeDialog::Close(const char* choice_id) {
 }
 
 LRESULT ExcludeDialog::HandleMessage(UINT msg, WPARAM wparam, LPARAM lparam) {
+  if (LRESULT result = 0; HandleDisplayChange(hwnd(), *this, msg, wparam, lparam, result)) {
+    return result;
+  }
   switch (msg) {
     case DM_GETDEFID:
       return MAKELRESULT(kOKButton, DC_HASDEFID);

@@ -12,6 +12,8 @@
 #include "platform/message_boxes.h"
 #include "repair/repair_window.h"
 #include "shell/base_window.h"
+#include "shell/designed_controls.h"
+#include "shell/display_changes.h"
 #include "shell/fonts.h"
 #include "shell/layout.h"
 
@@ -29,7 +31,7 @@ enum ExcludeDialogId : int {
 
 inline constexpr wchar_t kExcludeDialogClass[] = L"TidemarkExcludeLocation";
 
-class ExcludeDialog : public BaseWindow<ExcludeDialog> {
+class ExcludeDialog : public BaseWindow<ExcludeDialog>, private DisplayFollower {
  public:
   ExcludeDialog(common::TextSource& texts, platform::MessageBoxes& boxes);
   ~ExcludeDialog();
@@ -49,6 +51,13 @@ class ExcludeDialog : public BaseWindow<ExcludeDialog> {
 
  private:
   void CreateControls();
+  // DisplayFollower. The dialog draws in the system's colours themselves:
+  // it has nothing of its own to make again when they change.
+  int Dpi() const override { return layout_.dpi(); }
+  SIZE DesignedSize(int dpi) const override;
+  void LayOut(int dpi) override;
+  const ColourScheme& Scheme() const override { return scheme_; }
+  void Recolour() override { scheme_ = CurrentColourScheme(); }
   void SetTexts();
   void OnOk();
   void Close(const char* choice_id);
@@ -57,6 +66,8 @@ class ExcludeDialog : public BaseWindow<ExcludeDialog> {
   platform::MessageBoxes& boxes_;
   Layout layout_;
   Fonts fonts_;
+  DesignedControls designed_;
+  ColourScheme scheme_ = CurrentColourScheme();
   std::string choice_;
   bool shown_ = false;
 };

@@ -1,5 +1,7 @@
 // The fonts a window's design names (face, size in points, bold, underline),
-// made once at the screen's DPI and freed with the window.
+// made at the window's DPI and freed with the window. A window that moves
+// to another DPI makes a new set and frees the old one once its controls
+// have the new fonts.
 #pragma once
 
 #include <windows.h>
@@ -7,6 +9,8 @@
 #include <map>
 #include <string>
 #include <tuple>
+
+#include "platform/win32/handle_owners.h"
 
 namespace shell {
 
@@ -25,9 +29,10 @@ inline constexpr FontStyle kLinkFont{L"Tahoma", 900, false, true};
 class Fonts {
  public:
   explicit Fonts(int dpi) : dpi_(dpi) {}
-  ~Fonts();
-  Fonts(const Fonts&) = delete;
-  Fonts& operator=(const Fonts&) = delete;
+  Fonts(Fonts&&) = default;
+  Fonts& operator=(Fonts&&) = default;
+
+  int dpi() const { return dpi_; }
 
   // The font for `style`, made on first use; null only when GDI fails.
   HFONT Get(const FontStyle& style);
@@ -35,7 +40,7 @@ class Fonts {
  private:
   using Key = std::tuple<std::wstring, int, bool, bool>;
   int dpi_;
-  std::map<Key, HFONT> fonts_;
+  std::map<Key, platform::GdiObject<HFONT>> fonts_;
 };
 
 }  // namespace shell

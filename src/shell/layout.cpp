@@ -1,18 +1,13 @@
 #include "shell/layout.h"
 
+#include "platform/win32/dpi.h"
+
 namespace shell {
 
-Layout::Layout() {
-  HDC screen = GetDC(nullptr);
-  dpi_ = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
-  if (screen) ReleaseDC(nullptr, screen);
-  if (dpi_ <= 0) dpi_ = 96;
-}
+Layout::Layout() : dpi_(platform::SystemDpi()) {}
 
 RECT Layout::Rect(const TwipRect& r) const {
-  const int left = Px(r.left);
-  const int top = Px(r.top);
-  return RECT{left, top, left + Px(r.width), top + Px(r.height)};
+  return RECT{Px(r.left), Px(r.top), Px(r.left + r.width), Px(r.top + r.height)};
 }
 
 void Layout::Place(HWND control, const TwipRect& r) const {

@@ -1,6 +1,7 @@
 #include "shell/link_label.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "shell/artwork.h"
 #include "shell/controls.h"
@@ -29,6 +30,20 @@ HWND LinkArt::Create(HWND parent, int id, int text_left, int top, HFONT font) co
   const int left = text_left - picture_size_ - gap_;
   return CreateControl(parent, id, L"STATIC", WS_VISIBLE | SS_OWNERDRAW | SS_NOTIFY,
                        RECT{left, top, left + picture_size_, top + picture_size_}, font);
+}
+
+void LinkArt::Place(HWND link, int text_left, int top) const {
+  SetWindowPos(link, nullptr, text_left - picture_size_ - gap_, top, 0, 0,
+               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  SetText(link, GetText(link));
+}
+
+void LinkArt::SetDpi(int dpi) {
+  LinkArt fresh(dpi);
+  std::swap(picture_size_, fresh.picture_size_);
+  std::swap(gap_, fresh.gap_);
+  std::swap(enabled_picture_, fresh.enabled_picture_);
+  std::swap(disabled_picture_, fresh.disabled_picture_);
 }
 
 void LinkArt::SetText(HWND link, const std::string& text) const {

@@ -22,6 +22,11 @@ class LinkArt {
   // Creates a link whose text starts at `text_left`, `top` (pixels); the
   // picture sits to the left of the text.
   HWND Create(HWND parent, int id, int text_left, int top, HFONT font) const;
+  // Moves a link so that its text starts at `text_left`, `top` (pixels), and
+  // fits it to its text again (after its font changed).
+  void Place(HWND link, int text_left, int top) const;
+  // Makes the pictures again for a window now at `dpi`.
+  void SetDpi(int dpi);
   // Sets the caption (UTF-8) and fits the control to it.
   void SetText(HWND link, const std::string& text) const;
   // Enables or disables a link and redraws it.

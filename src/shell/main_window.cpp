@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/win32/dpi.h"
 #include "platform/win32/process_starter.h"
 #include "platform/win32/text_convert.h"
 #include "platform/win32/web_page.h"
@@ -34,18 +35,12 @@ MainWindow::MainWindow(platform::Registry& registry, platform::FileSystem& files
       program_folder_(std::move(program_folder)),
       fonts_(layout_.dpi()),
       link_art_(layout_.dpi()),
-      white_brush_(CreateSolidBrush(RGB(255, 255, 255))),
-      page_grey_brush_(CreateSolidBrush(RGB(252, 252, 252))),
       engine_(registry, files, texts, *this, kept_),
       repairer_(registry, files, texts, *this, kept_, backup::BackupFolder(program_folder_)),
       exclusions_(files, texts, *this, kept_, program_folder_ + "\\Exclude.lst") {}
 
 MainWindow::~MainWindow() {
   Destroy();  // the controls go before the fonts and brushes they use
-  for (HGDIOBJ object : {static_cast<HGDIOBJ>(white_brush_),
-                         static_cast<HGDIOBJ>(page_grey_brush_)}) {
-    if (object) DeleteObject(object);
-  }
 }
 
 bool MainWindow::Create(const wchar_t* instance_name) {
@@ -55,6 +50,8 @@ bool MainWindow::Create(const wchar_t* instance_name) {
     return false;
   }
   pump_.set_dialog(hwnd());
+  designed_.Rescale(platform::WindowDpi(hwnd()), layout_, fonts_, &link_art_);
+  UseColours();
   CreateControls();
   CreatePages();
   SizeWindow();
@@ -112,6 +109,9 @@ void MainWindow::FillLocations() {
 }
 
 LRESULT MainWindow::HandleMessage(UINT msg, WPARAM wparam, LPARAM lparam) {
+  if (LRESULT result = 0; HandleDisplayChange(hwnd(), *this, msg, wparam, lparam, result)) {
+    return result;
+  }
   switch (msg) {
     case WM_COMMAND:
       OnCommand(LOWORD(wparam), HIWORD(wparam));
@@ -310,15 +310,15 @@ void MainWindow::ShowPage(int id, bool shown) {
 
 HBRUSH MainWindow::BackgroundFor(HDC dc, HWND control) const {
   if (auto it = plain_backgrounds_.find(control); it != plain_backgrounds_.end()) {
-    return it->second;
+    return (it->second == Plain::kPanel ? panel_brush_ : window_brush_).get();
   }
-  if (GetParent(control) != hwnd()) return white_brush_;  // on a page
+  if (GetParent(control) != hwnd()) return window_brush_.get();  // on a page
   return background_.For(hwnd(), dc, control);
 }
 
 LRESULT MainWindow::OnCtlColor(HDC dc, HWND control) {
   auto colour = text_colours_.find(control);
-  SetTextColor(dc, colour == text_colours_.end() ? GetSysColor(COLOR_WINDOWTEXT) : colour->second);
+  SetTextColor(dc, colour == text_colours_.end() ? palette_.text : palette_.*colour->second);
   SetBkMode(dc, TRANSPARENT);
   return reinterpret_cast<LRESULT>(BackgroundFor(dc, control));
 }
@@ -342,6 +342,32 @@ bool MainWindow::OnSetCursor(HWND under_cursor) {
     return true;
   }
   return false;
+}
+
+// Every control at its designed place and in its font at the new DPI, the
+// columns in proportion, then the pictures painted at the new size.
+void MainWindow::LayOut(int dpi) {
+  const int old_dpi = layout_.dpi();
+  designed_.Rescale(dpi, layout_, fonts_, &link_art_);
+  for (int list : {kLvInvalidLoc, kLvLocations, kLvExclude}) {
+    ScaleColumns(control(list), old_dpi, dpi);
+  }
+  SizeWindow();
+  LookPages();
+  MakeBackground();
+}
+
+void MainWindow::UseColours() {
+  scheme_ = CurrentColourScheme();
+  palette_ = PaletteFor(scheme_);
+  window_brush_.reset(CreateSolidBrush(palette_.window));
+  panel_brush_.reset(CreateSolidBrush(palette_.panel));
+}
+
+void MainWindow::Recolour() {
+  UseColours();
+  LookPages();
+  MakeBackground();
 }
 
 // scan::ScanWindow

@@ -29,6 +29,9 @@
 #include "platform/win32/single_instance.h"
 #include "shell/background.h"
 #include "shell/base_window.h"
+#include "shell/colour_scheme.h"
+#include "shell/designed_controls.h"
+#include "shell/display_changes.h"
 #include "shell/fonts.h"
 #include "shell/layout.h"
 #include "shell/link_label.h"
@@ -71,7 +74,8 @@ struct PageDesign;
 class MainWindow : public BaseWindow<MainWindow>,
                    public scan::ScanWindow,
                    public repair::RepairWindow,
-                   private StartPageOwner {
+                   private StartPageOwner,
+                   private DisplayFollower {
  public:
   // `program_folder`: where the program and its clip are, no trailing "\".
   MainWindow(platform::Registry& registry, platform::FileSystem& files,
@@ -140,6 +144,8 @@ class MainWindow : public BaseWindow<MainWindow>,
   void CreateControls();
   void CreatePages();
   HWND AddPage(Page& page, const PageDesign& design);
+  // The pages' pictures at the window's DPI, in its colours.
+  void LookPages();
   void PaintBackground(HDC dc, const RECT& client) const;
   // main_window_texts.cpp: prgLang2.
   void SetTexts();
@@ -154,10 +160,18 @@ class MainWindow : public BaseWindow<MainWindow>,
   void FillLocations();
   HWND Add(int id, const wchar_t* window_class, DWORD style, const TwipRect& place,
            const FontStyle& font, const wchar_t* text = L"", HWND parent = nullptr,
-           DWORD ex_style = 0);
+           DWORD ex_style = 0, Sizing sizing = Sizing::kDesigned);
   HWND AddLink(int index, int left, int top, bool bold, const wchar_t* text,
                HWND parent = nullptr);
   void MakeBackground();
+  // The colour scheme now, and the brushes made from it.
+  void UseColours();
+  // DisplayFollower
+  int Dpi() const override { return layout_.dpi(); }
+  SIZE DesignedSize(int dpi) const override;
+  void LayOut(int dpi) override;
+  const ColourScheme& Scheme() const override { return scheme_; }
+  void Recolour() override;
 
   void OnCommand(int id, int code);
   void OnNotify(NMHDR& header);
@@ -202,12 +216,18 @@ class MainWindow : public BaseWindow<MainWindow>,
   MessagePump pump_;
 
   std::map<int, HWND> controls_;
-  std::map<HWND, COLORREF> text_colours_;
-  std::map<HWND, HBRUSH> plain_backgrounds_;  // controls that sit on one colour
+  DesignedControls designed_;
+  // Labels in a colour of their own; the others are in the palette's text.
+  std::map<HWND, COLORREF Palette::*> text_colours_;
+  // Controls that sit on one colour, not on the window's picture.
+  enum class Plain { kWindow, kPanel };
+  std::map<HWND, Plain> plain_backgrounds_;
   Page pages_[2];
   Background background_;
-  HBRUSH white_brush_ = nullptr;
-  HBRUSH page_grey_brush_ = nullptr;
+  ColourScheme scheme_;
+  Palette palette_ = PaletteFor(scheme_);
+  platform::GdiObject<HBRUSH> window_brush_;
+  platform::GdiObject<HBRUSH> panel_brush_;
 
   // How each column of lvInvalidLoc was last sorted: "", "A" or "D".
   static constexpr int kProblemColumns = scan::kProblemColumnCount;

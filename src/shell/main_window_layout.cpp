@@ -23,7 +23,6 @@ constexpr TwipRect kCountBand{0, 1095, 12000, 900};
 constexpr TwipRect kShape1{9645, 1110, 930, 855};
 constexpr TwipRect kLine1{330, 6570, 10620 - 330, 15};
 constexpr TwipRect kFooter[] = {{-60, 7455, 7125, 660}, {6300, 7455, 7125, 660}};
-constexpr COLORREF kPaleGrey = RGB(224, 224, 224);
 
 // Controls outside the visible area: reachable by keyboard, never seen.
 constexpr int kBelow = 9000;
@@ -40,11 +39,13 @@ constexpr DWORD kPushButton = WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
 }  // namespace
 
 HWND MainWindow::Add(int id, const wchar_t* window_class, DWORD style, const TwipRect& place,
-                     const FontStyle& font, const wchar_t* text, HWND parent, DWORD ex_style) {
+                     const FontStyle& font, const wchar_t* text, HWND parent, DWORD ex_style,
+                     Sizing sizing) {
   HWND control = CreateControl(parent ? parent : hwnd(), id, window_class,
                                style | WS_CLIPSIBLINGS, layout_.Rect(place), fonts_.Get(font),
                                text, ex_style);
   controls_[id] = control;
+  designed_.Add(control, place, font, sizing);
   return control;
 }
 
@@ -53,23 +54,25 @@ HWND MainWindow::AddLink(int index, int left, int top, bool bold, const wchar_t*
   HWND link = link_art_.Create(parent ? parent : hwnd(), LinkId(index), layout_.Px(left),
                                layout_.Px(top), fonts_.Get(bold ? kBoldLinkFont : kLinkFont));
   controls_[LinkId(index)] = link;
+  designed_.Add(link, {left, top, 0, 0}, bold ? kBoldLinkFont : kLinkFont, Sizing::kLink);
   SetCaption(LinkId(index), platform::WideToUtf8(text));
   return link;
 }
 
 void MainWindow::CreateControls() {
   Add(kLabel7, L"STATIC", kLabel, {675, 375, 0, 0}, kTahoma1125,
-      L"Welcome to Norvane Hivecare for Vista");
-  text_colours_[control(kLabel7)] = RGB(255, 255, 255);
-  Add(kLabel3, L"STATIC", kLabel, {1035, 1275, 0, 0}, kTahoma975Bold, L"Problems found");
+      L"Welcome to Norvane Hivecare for Vista", nullptr, 0, Sizing::kFitText);
+  text_colours_[control(kLabel7)] = &Palette::banner_text;
+  Add(kLabel3, L"STATIC", kLabel, {1035, 1275, 0, 0}, kTahoma975Bold, L"Problems found",
+      nullptr, 0, Sizing::kFitText);
   Add(kLabel1, L"STATIC", kLabel, {1035, 1515, 0, 0}, kTahoma1125,
-      L"0 Registry Errors or Problems Found");
-  text_colours_[control(kLabel1)] = RGB(64, 64, 64);
+      L"0 Registry Errors or Problems Found", nullptr, 0, Sizing::kFitText);
+  text_colours_[control(kLabel1)] = &Palette::count_text;
   for (int id : {kLabel7, kLabel3, kLabel1}) SizeToText(control(id));
 
   HWND clip = Add(kAnmSearch, ANIMATE_CLASSW, WS_VISIBLE | ACS_TRANSPARENT | ACS_CENTER,
                   {9795, 1230, 615, 585}, kArial9);
-  plain_backgrounds_[clip] = white_brush_;
+  plain_backgrounds_[clip] = Plain::kWindow;
 
   // A virtual list: the window's model holds the rows (LVN_GETDISPINFO).
   HWND problems = Add(kLvInvalidLoc, WC_LISTVIEWW, (kList & ~LVS_SINGLESEL) | LVS_OWNERDATA,
@@ -93,7 +96,9 @@ void MainWindow::CreateControls() {
 
   Add(kCmdScan, L"BUTTON", kPushButton, {8370, 7635, 2280, 375}, kTahoma9,
       L"&Search for problems >");
-  Add(kSBarMain, STATUSCLASSNAMEW, WS_VISIBLE | CCS_BOTTOM, {0, 0, 0, 0}, kArial9);
+  // Docked: it places itself at the bottom whenever the window sizes it.
+  Add(kSBarMain, STATUSCLASSNAMEW, WS_VISIBLE | CCS_BOTTOM, {0, 0, 0, 0}, kArial9, L"", nullptr,
+      0, Sizing::kFontOnly);
 
   // Below the visible area, as designed: the scan-now link, the progress
   // bar (an activity count nobody sees) and the buttons the links stand for.
@@ -133,10 +138,12 @@ constexpr PageDesign kExclusionsPage{
 
 HWND MainWindow::AddPage(Page& page, const PageDesign& design) {
   // A page waits, hidden, where a shown page sits: left 0, top 930.
-  page.Create(hwnd(), design.id, layout_.Rect({0, 930, 10875, design.height}),
-              layout_.Rect(design.picture));
+  const TwipRect place{0, 930, 10875, design.height};
+  page.Create(hwnd(), design.id, layout_.Rect(place));
   HWND panel = controls_[design.id] = page.hwnd();
-  Add(design.label, L"STATIC", kLabel, {390, 360, 0, 0}, kArial9, design.label_text, panel);
+  designed_.Add(panel, place, kArial9);
+  Add(design.label, L"STATIC", kLabel, {390, 360, 0, 0}, kArial9, design.label_text, panel, 0,
+      Sizing::kFitText);
   SizeToText(control(design.label));
   HWND list = Add(design.list, WC_LISTVIEWW, kList, design.list_place, kArial9, L"", panel,
                   WS_EX_CLIENTEDGE);
@@ -154,7 +161,7 @@ void MainWindow::CreatePages() {
                   {375, 4965, 4890, 255}, kArial9,
                   L"Exclude references to CDROM and Network drives", options);
   Button_SetCheck(skip, BST_CHECKED);  // as designed; the settings decide at load
-  plain_backgrounds_[skip] = page_grey_brush_;
+  plain_backgrounds_[skip] = Plain::kPanel;
 
   HWND exclusions = AddPage(pages_[1], kExclusionsPage);
   const std::pair<int, const wchar_t*> buttons[] = {
@@ -163,8 +170,14 @@ void MainWindow::CreatePages() {
     HWND button = Add(kCmdExclude0 + i, L"BUTTON", kPushButton,
                       {buttons[i].first, 5145, 1600, 345}, kTahoma825, buttons[i].second,
                       exclusions);
-    plain_backgrounds_[button] = page_grey_brush_;
+    plain_backgrounds_[button] = Plain::kPanel;
   }
+  LookPages();
+}
+
+void MainWindow::LookPages() {
+  pages_[0].SetLook(layout_.Rect(kOptionsPage.picture), scheme_);
+  pages_[1].SetLook(layout_.Rect(kExclusionsPage.picture), scheme_);
 }
 
 // The window is as wide as designed and as tall as its footer plus the
@@ -173,9 +186,7 @@ void MainWindow::CreatePages() {
 void MainWindow::SizeWindow() {
   HWND status = control(kSBarMain);
   SendMessageW(status, WM_SIZE, 0, 0);  // takes the height its font needs
-  RECT bar{};
-  GetWindowRect(status, &bar);
-  FitWindow(hwnd(), layout_.Px(kWindowWidth), layout_.Px(kFooterBottom) + (bar.bottom - bar.top));
+  SetWindowSize(hwnd(), DesignedSize(layout_.dpi()));
   SendMessageW(status, WM_SIZE, 0, 0);
   RECT client{};
   GetClientRect(hwnd(), &client);
@@ -183,18 +194,29 @@ void MainWindow::SizeWindow() {
   SendMessageW(status, SB_SETPARTS, 2, reinterpret_cast<LPARAM>(parts));
 }
 
+// The status bar is measured at the window's DPI; at another DPI its
+// height is taken in proportion, which its own font makes it within a
+// pixel or two (SizeWindow fits the window to it once it is there).
+SIZE MainWindow::DesignedSize(int dpi) const {
+  RECT bar{};
+  GetWindowRect(control(kSBarMain), &bar);
+  const Layout layout(dpi);
+  const int bar_height = MulDiv(bar.bottom - bar.top, dpi, layout_.dpi());
+  return FittedSize(hwnd(), layout.Px(kWindowWidth), layout.Px(kFooterBottom) + bar_height, dpi);
+}
+
 void MainWindow::PaintBackground(HDC dc, const RECT& client) const {
-  FillRect(dc, &client, white_brush_);
+  FillRect(dc, &client, window_brush_.get());
   for (const TwipRect& copy : kBanner) {
-    DrawBanner(dc, layout_.Rect(copy));
+    DrawBanner(dc, layout_.Rect(copy), palette_);
   }
-  FillGradient(dc, layout_.Rect(kCountBand), RGB(246, 249, 253), RGB(226, 235, 247));
-  FramedBox(dc, layout_.Rect(kShape1), RGB(255, 255, 255), kPaleGrey);
+  DrawCountBand(dc, layout_.Rect(kCountBand), palette_);
+  FramedBox(dc, layout_.Rect(kShape1), palette_.window, palette_.rule);
   RECT line = layout_.Rect(kLine1);
   line.bottom = line.top + 1;
-  FramedBox(dc, line, kPaleGrey, kPaleGrey);
+  FramedBox(dc, line, palette_.rule, palette_.rule);
   for (const TwipRect& copy : kFooter) {
-    DrawFooterBand(dc, layout_.Rect(copy));
+    DrawFooterBand(dc, layout_.Rect(copy), palette_);
   }
 }
 

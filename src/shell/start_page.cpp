@@ -1,5 +1,6 @@
 #include "shell/start_page.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/win32/process_starter.h"
@@ -8,6 +9,7 @@
 #include "platform/win32/window_icon.h"
 #include "shell/artwork.h"
 #include "shell/controls.h"
+#include "platform/win32/dpi.h"
 #include "shell/main_window.h"  // LinkId
 
 namespace shell {
@@ -52,28 +54,22 @@ StartPage::StartPage(common::TextSource& texts, platform::MessageBoxes& boxes,
       program_folder_(std::move(program_folder)),
       owner_(owner),
       fonts_(layout_.dpi()),
-      link_art_(layout_.dpi()) {
-  const int picture_width = layout_.Px(kPicture.width);
-  picture_ = MakeArrowBullet(picture_width / 2, RGB(120, 176, 240), RGB(28, 74, 150));
-  note_picture_ = MakeArrowBullet(layout_.Px(kNotePicture.width), RGB(255, 196, 92),
-                                  RGB(214, 128, 24));
-}
+      link_art_(layout_.dpi()) {}
 
 StartPage::~StartPage() {
   Destroy();  // the controls go before the fonts they use
-  DeleteObject(picture_);
-  DeleteObject(note_picture_);
 }
 
 bool StartPage::Create(HWND main_window) {
   if (!CreateWindowOf(L"TidemarkStart", L"Norvane Hivecare for Vista", kStyle, kExStyle,
                       CW_USEDEFAULT, CW_USEDEFAULT, 0, 0, main_window,
-                      static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)))) {
+                      nullptr)) {
     return false;
   }
+  designed_.Rescale(platform::WindowDpi(hwnd()), layout_, fonts_, &link_art_);
   SizeWindow();
   CreateControls();
-  background_.Make(hwnd(), [this](HDC dc, const RECT& client) { Paint(dc, client); });
+  MakePictures();
   // Form_Load.
   SetTexts();
   CentreOnScreen(hwnd());
@@ -90,18 +86,27 @@ HWND StartPage::control(int id) const {
 // As wide as designed; as tall as the footer band plus whatever frame and
 // caption the system draws, so the buttons on the band stay in view.
 void StartPage::SizeWindow() {
-  FitWindow(hwnd(), layout_.Px(kWindowWidth), layout_.Px(kFooterBottom));
+  SetWindowSize(hwnd(), DesignedSize(layout_.dpi()));
+}
+
+SIZE StartPage::DesignedSize(int dpi) const {
+  const Layout layout(dpi);
+  return FittedSize(hwnd(), layout.Px(kWindowWidth), layout.Px(kFooterBottom), dpi);
 }
 
 HWND StartPage::Add(int id, const wchar_t* window_class, DWORD style, const TwipRect& place,
                     const FontStyle& font, const wchar_t* text) {
-  return controls_[id] = CreateControl(hwnd(), id, window_class, style | WS_CLIPSIBLINGS,
-                                       layout_.Rect(place), fonts_.Get(font), text);
+  HWND control = controls_[id] = CreateControl(hwnd(), id, window_class, style | WS_CLIPSIBLINGS,
+                                               layout_.Rect(place), fonts_.Get(font), text);
+  // The welcome is as large as its text; the paragraphs wrap in their boxes.
+  designed_.Add(control, place, font, place.width ? Sizing::kDesigned : Sizing::kFitText);
+  return control;
 }
 
 HWND StartPage::AddLink(int id, int left, int top, const FontStyle& font, const wchar_t* text) {
   HWND link = controls_[id] =
       link_art_.Create(hwnd(), id, layout_.Px(left), layout_.Px(top), fonts_.Get(font));
+  designed_.Add(link, {left, top, 0, 0}, font, Sizing::kLink);
   link_art_.SetText(link, platform::WideToUtf8(text));
   return link;
 }
@@ -109,7 +114,7 @@ HWND StartPage::AddLink(int id, int left, int top, const FontStyle& font, const 
 void StartPage::CreateControls() {
   Add(kStartLabel6, L"STATIC", kLabel, {615, 375, 0, 0}, kArial1125,
       L"Welcome to Norvane Hivecare for Vista");
-  text_colours_[control(kStartLabel6)] = RGB(255, 255, 255);
+  text_colours_[control(kStartLabel6)] = &Palette::banner_text;
   Add(kStartLabel2, L"STATIC", kLabel, {4275, 1590, 5900, 990}, kArial9,
       L"Use this program to fix problems with your Windows Vista by cleaning your Windows "
       L"Registry and removing invalid or dangerous entries and references left by installing or "
@@ -122,7 +127,7 @@ void StartPage::CreateControls() {
       L"Norvane Hivecare can undo changes to your registry by creating a Windows Registry "
       L"Backup, therefore we recommend that you create a restoration point before performing "
       L"any cleaning.");
-  text_colours_[control(kStartLabel4)] = RGB(128, 128, 128);
+  text_colours_[control(kStartLabel4)] = &Palette::note_text;
   AddLink(kStartLabel1, 4635, 6060, kArialLink, L"Create a Windows Registry Backup");
   AddLink(LinkId(9), 4635, 6675, kLinkFont, L"Click here for more Windows Utilities && Fixes");
   AddLink(LinkId(0), 585, 7680, kLinkFont, L"Change Language");
@@ -132,13 +137,27 @@ void StartPage::CreateControls() {
       L"Exit");
 }
 
+void StartPage::LayOut(int dpi) {
+  designed_.Rescale(dpi, layout_, fonts_, &link_art_);
+  MakePictures();
+}
+
+void StartPage::MakePictures() {
+  scheme_ = CurrentColourScheme();
+  palette_ = PaletteFor(scheme_);
+  picture_.reset(MakeArrowBullet(layout_.Px(kPicture.width) / 2, EmblemColours(scheme_)));
+  note_picture_.reset(MakeArrowBullet(layout_.Px(kNotePicture.width), NoteColours(scheme_)));
+  background_.Make(hwnd(), [this](HDC dc, const RECT& client) { Paint(dc, client); });
+}
+
 void StartPage::Paint(HDC dc, const RECT& client) const {
-  FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-  for (const TwipRect& copy : kBanner) DrawBanner(dc, layout_.Rect(copy));
-  DrawPictureCard(dc, layout_.Rect(kPicture), picture_);
+  const platform::GdiObject<HBRUSH> window(CreateSolidBrush(palette_.window));
+  FillRect(dc, &client, window.get());
+  for (const TwipRect& copy : kBanner) DrawBanner(dc, layout_.Rect(copy), palette_);
+  DrawPictureCard(dc, layout_.Rect(kPicture), picture_.get(), palette_);
   const RECT note = layout_.Rect(kNotePicture);
-  DrawAlphaBitmap(dc, note_picture_, note.left, note.top);
-  for (const TwipRect& copy : kFooter) DrawFooterBand(dc, layout_.Rect(copy));
+  DrawAlphaBitmap(dc, note_picture_.get(), note.left, note.top);
+  for (const TwipRect& copy : kFooter) DrawFooterBand(dc, layout_.Rect(copy), palette_);
 }
 
 // prgLang. A text the library lacks leaves its caption empty.
@@ -155,6 +174,9 @@ void StartPage::SetTexts() {
 }
 
 LRESULT StartPage::HandleMessage(UINT msg, WPARAM wparam, LPARAM lparam) {
+  if (LRESULT result = 0; HandleDisplayChange(hwnd(), *this, msg, wparam, lparam, result)) {
+    return result;
+  }
   switch (msg) {
     case WM_COMMAND:
       OnCommand(LOWORD(wparam), HIWORD(wparam));
@@ -171,8 +193,7 @@ LRESULT StartPage::HandleMessage(UINT msg, WPARAM wparam, LPARAM lparam) {
       HDC dc = reinterpret_cast<HDC>(wparam);
       HWND target = reinterpret_cast<HWND>(lparam);
       auto colour = text_colours_.find(target);
-      SetTextColor(dc, colour == text_colours_.end() ? GetSysColor(COLOR_WINDOWTEXT)
-                                                     : colour->second);
+      SetTextColor(dc, colour == text_colours_.end() ? palette_.text : palette_.*colour->second);
       SetBkMode(dc, TRANSPARENT);
       return reinterpret_cast<LRESULT>(background_.For(hwnd(), dc, target));
     }

@@ -11,8 +11,12 @@
 
 #include "common/text_source.h"
 #include "platform/message_boxes.h"
+#include "platform/win32/handle_owners.h"
 #include "shell/background.h"
 #include "shell/base_window.h"
+#include "shell/colour_scheme.h"
+#include "shell/designed_controls.h"
+#include "shell/display_changes.h"
 #include "shell/fonts.h"
 #include "shell/layout.h"
 #include "shell/link_label.h"
@@ -42,7 +46,7 @@ enum StartPageId : int {
   kStartCancelButton,
 };
 
-class StartPage : public BaseWindow<StartPage> {
+class StartPage : public BaseWindow<StartPage>, private DisplayFollower {
  public:
   // `program_folder`: where hivesafe.exe is, no trailing "\".
   StartPage(common::TextSource& texts, platform::MessageBoxes& boxes,
@@ -63,6 +67,14 @@ class StartPage : public BaseWindow<StartPage> {
   HWND Add(int id, const wchar_t* window_class, DWORD style, const TwipRect& place,
            const FontStyle& font, const wchar_t* text);
   HWND AddLink(int id, int left, int top, const FontStyle& font, const wchar_t* text);
+  // The colour scheme now and the pictures drawn in it at the window's size.
+  void MakePictures();
+  // DisplayFollower
+  int Dpi() const override { return layout_.dpi(); }
+  SIZE DesignedSize(int dpi) const override;
+  void LayOut(int dpi) override;
+  const ColourScheme& Scheme() const override { return scheme_; }
+  void Recolour() override { MakePictures(); }
   void Paint(HDC dc, const RECT& client) const;
   void SetTexts();
   void OnCommand(int id, int code);
@@ -76,10 +88,14 @@ class StartPage : public BaseWindow<StartPage> {
   Fonts fonts_;
   LinkArt link_art_;
   Background background_;
-  HBITMAP picture_ = nullptr;       // the emblem of the picture at the left
-  HBITMAP note_picture_ = nullptr;  // the small picture beside the warning
+  ColourScheme scheme_;
+  Palette palette_ = PaletteFor(scheme_);
+  platform::GdiObject<HBITMAP> picture_;       // the emblem of the picture at the left
+  platform::GdiObject<HBITMAP> note_picture_;  // the small picture beside the warning
   std::map<int, HWND> controls_;
-  std::map<HWND, COLORREF> text_colours_;
+  DesignedControls designed_;
+  // Labels in a colour of their own; the others are in the palette's text.
+  std::map<HWND, COLORREF Palette::*> text_colours_;
 };
 
 }  // namespace shell

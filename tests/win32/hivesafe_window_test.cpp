@@ -22,6 +22,8 @@
 #include <vector>
 
 #include "../unit/fakes/scripted_message_boxes.h"
+#include "display_checks.h"
+#include "platform/win32/dpi.h"
 #include "platform/win32/phrasebook_texts.h"
 #include "platform/win32/text_convert.h"
 #include "platform/win32/win32_file_system.h"
@@ -29,6 +31,7 @@
 #include "platform/win32/win32_process_runner.h"
 #include "shell/backup_window.h"
 #include "shell/controls.h"
+#include "shell/layout.h"
 #include "common/utf16.h"
 #include "platform/registry.h"
 #include "repair/undo_file.h"
@@ -366,6 +369,53 @@ TEST_F(HivesafeWindowTest, DeleteAsksThenRemovesTheFileAndTheRow) {
     EXPECT_EQ(RowOf(name) >= 0, c.kept);
     EXPECT_EQ(ListView_GetItemCount(list()), c.kept ? rows : rows - 1);
   }
+}
+
+// Last, as it leaves the window where it found it: at another DPI the
+// window takes the suggested rectangle and its design, and under High
+// Contrast its welcome and description are in the system's colours.
+TEST_F(HivesafeWindowTest, FollowsANewDpiAndHighContrast) {
+  using namespace display_test;
+  HWND window = window_->hwnd();
+  RECT before{};
+  GetWindowRect(window, &before);
+  const int first_dpi = platform::WindowDpi(window);
+  for (int dpi : {144, 192, first_dpi}) {
+    SCOPED_TRACE(dpi);
+    const shell::Layout layout(dpi);
+    const RECT suggested = dpi == first_dpi ? MoveToDpi(window, dpi, before.left, before.top)
+                                            : MoveToDpi(window, dpi);
+    RECT outer{};
+    GetWindowRect(window, &outer);
+    EXPECT_TRUE(Equal(outer, suggested));
+    EXPECT_EQ(outer.right - outer.left, layout.Px(9075));
+    EXPECT_TRUE(Equal(PlaceIn(control(shell::kCmdClose)), layout.Rect({7035, 5685, 1600, 345})));
+    EXPECT_TRUE(Equal(PlaceIn(list()), layout.Rect({3585, 2715, 5115, 1845})));
+    EXPECT_TRUE(Equal(PlaceIn(control(shell::kBackupDesc)), layout.Rect({3570, 1410, 5430, 1515})));
+    EXPECT_EQ(FontHeight(control(shell::kBackupDesc)), -MulDiv(900, dpi, 7200));
+    EXPECT_EQ(PlaceIn(control(shell::kBackupLink9)).top, layout.Px(5010));
+    // The three columns fit the list at the new size, as they did at the first.
+    RECT client{};
+    GetClientRect(list(), &client);
+    int columns = 0;
+    for (int column = 0; column < 3; ++column) columns += ListView_GetColumnWidth(list(), column);
+    EXPECT_LE(columns, client.right);
+    EXPECT_GE(columns, client.right - platform::SystemMetric(SM_CXVSCROLL, dpi) - 2);
+  }
+  RECT after{};
+  GetWindowRect(window, &after);
+  EXPECT_TRUE(Equal(after, before));
+
+  SchemeSeam seam(kHighContrastBlack);
+  SendMessageW(window, WM_SYSCOLORCHANGE, 0, 0);
+  for (int id : {shell::kBackupLabel6, shell::kBackupDesc}) {
+    const Ink ink = InkOf(control(id));
+    EXPECT_EQ(ink.text, kHighContrastBlack.window_text) << id;
+    EXPECT_EQ(ink.behind, kHighContrastBlack.window) << id;
+  }
+  seam.Set(kHouse);
+  SendMessageW(window, WM_SYSCOLORCHANGE, 0, 0);
+  EXPECT_EQ(InkOf(control(shell::kBackupLabel6)).text, RGB(255, 255, 255));
 }
 
 // A "Backups" that cannot be a folder: the tool says so instead of

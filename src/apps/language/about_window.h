@@ -39,6 +39,8 @@ class AboutWindow : public shell::BaseWindow<AboutWindow> {
 
  private:
   void Load();
+  // Places the window and makes its font at `dpi`.
+  void UseDpi(int dpi);
 
   ChangerActions actions_;
   // The hidden owner keeps the window off the task bar, as a program's

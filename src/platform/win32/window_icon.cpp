@@ -1,5 +1,7 @@
 #include "platform/win32/window_icon.h"
 
+#include "platform/win32/dpi.h"
+
 namespace platform {
 namespace {
 
@@ -9,13 +11,15 @@ HWND TopLevelOwner(HWND window) {
   return top;
 }
 
-// One icon size: loaded at the system's metrics, sent to the owner before
-// the window (a window without an owner thus receives it twice).
+// One icon size: loaded at the system's metrics for the window's DPI, sent
+// to the owner before the window (a window without an owner thus receives
+// it twice).
 void SetIcon(HWND window, HWND owner, const wchar_t* resource, WPARAM which, int width_metric,
              int height_metric) {
+  const int dpi = WindowDpi(window);
   const auto icon = reinterpret_cast<LPARAM>(LoadImageW(GetModuleHandleW(nullptr), resource, IMAGE_ICON,
-                                                        GetSystemMetrics(width_metric),
-                                                        GetSystemMetrics(height_metric), LR_SHARED));
+                                                        SystemMetric(width_metric, dpi),
+                                                        SystemMetric(height_metric, dpi), LR_SHARED));
   if (owner != nullptr) SendMessageW(owner, WM_SETICON, which, icon);
   SendMessageW(window, WM_SETICON, which, icon);
 }
