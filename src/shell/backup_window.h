@@ -18,6 +18,7 @@
 #include "platform/process_runner.h"
 #include "shell/background.h"
 #include "shell/base_window.h"
+#include "shell/focus.h"
 #include "shell/fonts.h"
 #include "shell/layout.h"
 #include "shell/link_label.h"
@@ -94,6 +95,8 @@ class BackupWindow : public BaseWindow<BackupWindow> {
   HBITMAP picture_ = nullptr;  // the emblem of the picture at the left
   std::map<int, HWND> controls_;
   bool created_ = false;
+  FocusKeeper focus_keeper_;
+  FocusMemory focus_memory_;
 };
 
 }  // namespace shell

@@ -1,7 +1,10 @@
-// Link labels: owner-drawn static controls (SS_NOTIFY, so a click reaches
-// the parent as STN_CLICKED) showing an arrow picture and an underlined
-// text in the link colour. The parent forwards WM_DRAWITEM to Draw and
-// answers WM_SETCURSOR with the hand for them.
+// Links: child windows of a class of our own, each an arrow picture and an
+// underlined text in the link colour, that behave as links do. A link is a
+// tab stop that shows the focus, runs with a click, Enter or Space, wears
+// the hand cursor while enabled, and tells screen readers it is a link
+// (MSAA role link, named by its text). Running it sends the parent
+// WM_COMMAND with the link's ID and STN_CLICKED, as a clicked label does.
+// Its background is the parent's answer to WM_CTLCOLORSTATIC.
 #pragma once
 
 #include <windows.h>
@@ -11,6 +14,12 @@
 namespace shell {
 
 inline constexpr COLORREF kLinkColour = RGB(32, 82, 164);
+inline constexpr wchar_t kLinkClass[] = L"HivecareLink";
+
+// The colour of a link's text: the design's link colour, grey when the
+// link is disabled; in High Contrast the system's colours for links
+// (COLOR_HOTLIGHT) and for disabled text (COLOR_GRAYTEXT).
+COLORREF LinkTextColour(bool enabled);
 
 class LinkArt {
  public:
@@ -20,14 +29,18 @@ class LinkArt {
   LinkArt& operator=(const LinkArt&) = delete;
 
   // Creates a link whose text starts at `text_left`, `top` (pixels); the
-  // picture sits to the left of the text.
-  HWND Create(HWND parent, int id, int text_left, int top, HFONT font) const;
+  // picture sits to the left of the text. `tab_stop`: false for a link
+  // that lies outside the visible area, which Tab must not reach. The
+  // link draws with this object's pictures: it must outlive the link.
+  HWND Create(HWND parent, int id, int text_left, int top, HFONT font,
+              bool tab_stop = true) const;
   // Sets the caption (UTF-8) and fits the control to it.
   void SetText(HWND link, const std::string& text) const;
   // Enables or disables a link and redraws it.
   void Enable(HWND link, bool enabled) const;
-  // Paints a link over `background` (a brush whose origin the caller set).
-  void Draw(const DRAWITEMSTRUCT& item, HBRUSH background) const;
+
+  // Paints `link` into `dc` over `background`: picture, text, focus cue.
+  void Paint(HWND link, HDC dc, HBRUSH background) const;
 
  private:
   int picture_size_;

@@ -13,6 +13,7 @@
 #include "platform/message_boxes.h"
 #include "shell/background.h"
 #include "shell/base_window.h"
+#include "shell/focus.h"
 #include "shell/fonts.h"
 #include "shell/layout.h"
 #include "shell/link_label.h"
@@ -66,7 +67,6 @@ class StartPage : public BaseWindow<StartPage> {
   void Paint(HDC dc, const RECT& client) const;
   void SetTexts();
   void OnCommand(int id, int code);
-  bool IsLink(HWND control) const;
 
   common::TextSource& texts_;
   platform::MessageBoxes& boxes_;
@@ -80,6 +80,7 @@ class StartPage : public BaseWindow<StartPage> {
   HBITMAP note_picture_ = nullptr;  // the small picture beside the warning
   std::map<int, HWND> controls_;
   std::map<HWND, COLORREF> text_colours_;
+  FocusMemory focus_memory_;
 };
 
 }  // namespace shell

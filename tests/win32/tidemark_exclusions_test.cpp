@@ -162,7 +162,7 @@ TEST_F(TidemarkExclusionsTest, EachWayOutButOkIsNoConfirmation) {
 }
 
 TEST_F(TidemarkExclusionsTest, ThePageAddsChecksEditsAndRemovesRulesInTheFile) {
-  SendMessageW(link(3), WM_LBUTTONDOWN, MK_LBUTTON, 0);
+  tidemark_test::ClickLink(link(3));
   ASSERT_TRUE(IsWindowVisible(control(shell::kPicTab2)));
   const std::string no = Text("HIVECARE_REGCLEANER_STRING_47");
 
@@ -222,7 +222,7 @@ TEST_F(TidemarkExclusionsTest, AddToExcludeListTurnsTheProblemIntoARule) {
                         LVIS_SELECTED | LVIS_FOCUSED);
   boxes_.shown.clear();
 
-  SendMessageW(link(4), WM_LBUTTONDOWN, MK_LBUTTON, 0);
+  tidemark_test::ClickLink(link(4));
 
   ASSERT_EQ(boxes_.shown.size(), 1u);
   EXPECT_EQ(boxes_.shown[0].text, Text("HIVECARE_REGCLEANER_STRING_26"));

@@ -52,7 +52,7 @@ class TidemarkStartupTest : public ::testing::Test {
   }
   HWND Start(int id) const { return window_->start_page()->control(id); }
   void Click(HWND target) { SendMessageW(target, BM_CLICK, 0, 0); }
-  void ClickLink(HWND target) { SendMessageW(target, WM_LBUTTONDOWN, MK_LBUTTON, 0); }
+  void ClickLink(HWND target) { tidemark_test::ClickLink(target); }
   std::string Text(const char* id) { return texts_.GetText(id); }
 
   tidemark_test::SavedKey settings_{HKEY_CURRENT_USER, tidemark_test::kSettingsKey,

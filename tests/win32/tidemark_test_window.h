@@ -112,6 +112,12 @@ inline void RemoveUndoFiles() {
   RemoveDirectoryW(folder.c_str());
 }
 
+// A click on a link, as the mouse gives it: pressed and let go over it.
+inline void ClickLink(HWND link) {
+  SendMessageW(link, WM_LBUTTONDOWN, MK_LBUTTON, 0);
+  SendMessageW(link, WM_LBUTTONUP, 0, 0);
+}
+
 inline std::string WindowText(HWND window) {
   wchar_t buffer[512] = {};
   GetWindowTextW(window, buffer, 512);
