@@ -166,6 +166,11 @@ LRESULT ExcludeDialog::HandleMessage(UINT msg, WPARAM wparam, LPARAM lparam) {
     case WM_CLOSE:
       Close(kCancelled);
       return 0;
+    case WM_NEXTDLGCTL:
+      // The multi-line text box asks for this on Tab and Enter, as a
+      // dialog's control does; a plain window would ignore it.
+      MoveDialogFocus(hwnd(), wparam, lparam);
+      return 0;
     default:
       return DefWindowProcW(hwnd(), msg, wparam, lparam);
   }

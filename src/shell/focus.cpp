@@ -24,6 +24,16 @@ int DefaultButtonFor(HWND window, int default_id) {
   return default_id;
 }
 
+void MoveDialogFocus(HWND window, WPARAM wparam, LPARAM lparam) {
+  HWND target = LOWORD(lparam) ? reinterpret_cast<HWND>(wparam)
+                               : GetNextDlgTabItem(window, GetFocus(), wparam != 0);
+  if (!target || !IsChild(window, target)) return;
+  SetFocus(target);
+  if (!LOWORD(lparam) && (SendMessageW(target, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL)) {
+    SendMessageW(target, EM_SETSEL, 0, -1);
+  }
+}
+
 void FocusKeeper::Leave(HWND control, HWND fallback, HWND area) {
   if (!control || !HasFocusIn(control) || !CanTakeFocus(fallback)) return;
   left_ = control;

@@ -14,6 +14,12 @@ bool HasFocusIn(HWND window);
 // has the focus, else the window's default button `default_id` (0: none).
 int DefaultButtonFor(HWND window, int default_id);
 
+// WM_NEXTDLGCTL as a dialog answers it: the focus goes to the control
+// `wparam` names (when LOWORD(lparam) is set), else to the next tab stop
+// (the previous one when `wparam` is non-zero); a text box it reaches by
+// Tab has its text selected.
+void MoveDialogFocus(HWND window, WPARAM wparam, LPARAM lparam);
+
 // Keeps the keyboard on a control that can take it while another is
 // disabled or hidden, and brings it back afterwards.
 class FocusKeeper {

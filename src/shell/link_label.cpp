@@ -78,9 +78,16 @@ LRESULT CALLBACK LinkProc(HWND link, UINT msg, WPARAM wparam, LPARAM lparam) {
       return result;
     }
     case WM_GETDLGCODE: {
-      // Enter runs the focused link instead of the window's default button.
+      // Enter runs the focused link instead of the window's default button;
+      // the characters of Enter and Space are the link's too, so the dialog
+      // manager does not look for an access key in them (the link may be
+      // gone from view by then, its page closed by the key it handled).
       const auto* key = reinterpret_cast<const MSG*>(lparam);
-      if (key && key->message == WM_KEYDOWN && key->wParam == VK_RETURN) return DLGC_WANTMESSAGE;
+      if (!key) return 0;
+      if (key->message == WM_KEYDOWN && key->wParam == VK_RETURN) return DLGC_WANTMESSAGE;
+      if (key->message == WM_CHAR && (key->wParam == L'\r' || key->wParam == L' ')) {
+        return DLGC_WANTMESSAGE;
+      }
       return 0;
     }
     case WM_KEYDOWN:

@@ -114,6 +114,7 @@ TEST_F(TidemarkStartupTest, RepairAllBringsTheStartPageBackAndNextTheSameWindow)
   Click(Start(shell::kStartOKButton));
   window_->AppendProblem({"HKEY_CURRENT_USER\\Software\\SuiteTest\\tidemark_startup_test",
                           "gone", "C:\\missing.exe", "reason", "1", ""});
+  window_->EnableLink(5, true);  // as the end of a scan does: a disabled link does not run
 
   ClickLink(window_->control(shell::LinkId(5)));
 

@@ -146,6 +146,7 @@ class MainWindowTest : public ::testing::Test {
     window_ = std::make_unique<shell::MainWindow>(registry_, files_, texts_, boxes_,
                                                   platform::ProgramFolder());
     ASSERT_TRUE(window_->Create());
+    if (stay_on_start_page_) return;
     // Past the start page, as the user goes.
     if (shell::StartPage* start = window_->start_page()) {
       SendMessageW(start->control(shell::kStartOKButton), BM_CLICK, 0, 0);
@@ -180,6 +181,8 @@ class MainWindowTest : public ::testing::Test {
   std::optional<SavedKey> settings_;
   std::optional<SavedFile> exclude_file_;
   std::unique_ptr<shell::MainWindow> window_;
+  // Set by a test that leaves the start page itself.
+  bool stay_on_start_page_ = false;
 };
 
 }  // namespace tidemark_test
