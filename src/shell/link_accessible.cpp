@@ -35,6 +35,15 @@ const AccessibilityLibrary& Library() {
 
 bool IsSelf(const VARIANT& child) { return child.vt == VT_I4 && child.lVal == CHILDID_SELF; }
 
+// Answers a question about the link itself with a number.
+HRESULT Number(const VARIANT& child, VARIANT* answer, LONG value) {
+  if (!answer) return E_POINTER;
+  if (!IsSelf(child)) return E_INVALIDARG;
+  answer->vt = VT_I4;
+  answer->lVal = value;
+  return S_OK;
+}
+
 // The system's object for the link's window, with what makes it a link
 // answered here.
 class AccessibleLink final : public IAccessible {
@@ -86,15 +95,9 @@ class AccessibleLink final : public IAccessible {
     return *name ? S_OK : E_OUTOFMEMORY;
   }
   HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override {
-    if (!role) return E_POINTER;
-    if (!IsSelf(child)) return E_INVALIDARG;
-    role->vt = VT_I4;
-    role->lVal = ROLE_SYSTEM_LINK;
-    return S_OK;
+    return Number(child, role, ROLE_SYSTEM_LINK);
   }
   HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override {
-    if (!state) return E_POINTER;
-    if (!IsSelf(child)) return E_INVALIDARG;
     LONG flags = STATE_SYSTEM_LINKED;
     if (!IsWindowVisible(link_)) flags |= STATE_SYSTEM_INVISIBLE;
     if (IsWindowEnabled(link_)) {
@@ -103,9 +106,7 @@ class AccessibleLink final : public IAccessible {
       flags |= STATE_SYSTEM_UNAVAILABLE;
     }
     if (GetFocus() == link_) flags |= STATE_SYSTEM_FOCUSED;
-    state->vt = VT_I4;
-    state->lVal = flags;
-    return S_OK;
+    return Number(child, state, flags);
   }
   HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT child, BSTR* action) override {
     if (!action) return E_POINTER;

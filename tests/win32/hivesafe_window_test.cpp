@@ -93,6 +93,15 @@ bool RegeditRunning() {
   return found;
 }
 
+// True when the test key holds the string `name` with `data`.
+bool HoldsString(const wchar_t* name, const std::wstring& data) {
+  wchar_t read[64] = {};
+  DWORD size = sizeof read;
+  return RegGetValueW(HKEY_CURRENT_USER, kTestKey, name, RRF_RT_REG_SZ, nullptr, read, &size) ==
+             ERROR_SUCCESS &&
+         data == read;
+}
+
 bool SeededValuePresent() {
   wchar_t data[64] = {};
   DWORD size = sizeof data;
@@ -308,13 +317,7 @@ TEST_F(HivesafeWindowTest, RestoresARepairsUndoFile) {
   Select(RowOf(name));
   boxes().answers = {IDOK};
   Press(control(shell::kCmdRestore));
-  const auto restored = [] {
-    wchar_t data[64] = {};
-    DWORD size = sizeof data;
-    return RegGetValueW(HKEY_CURRENT_USER, kTestKey, L"undone", RRF_RT_REG_SZ, nullptr, data,
-                        &size) == ERROR_SUCCESS &&
-           std::wstring(data) == L"put back by the undo file";
-  };
+  const auto restored = [] { return HoldsString(L"undone", L"put back by the undo file"); };
   EXPECT_TRUE(PumpUntil(restored, 120)) << "the value did not come back";
   EXPECT_TRUE(PumpUntil([] { return !RegeditRunning(); }, 120));
 }
@@ -425,13 +428,7 @@ TEST_F(HivesafeWindowTest, TheKeyboardAloneBacksUpRestoresDeletesAndEndsWithEsc)
   boxes().answers = {IDOK};
   ASSERT_FALSE(keyboard::TabTo(control(shell::kCmdRestore)).empty());
   keyboard::Press(VK_SPACE);
-  const auto restored = [] {
-    wchar_t data[32] = {};
-    DWORD size = sizeof data;
-    return RegGetValueW(HKEY_CURRENT_USER, kTestKey, L"by keyboard", RRF_RT_REG_SZ, nullptr, data,
-                        &size) == ERROR_SUCCESS &&
-           std::wstring(data) == L"restored";
-  };
+  const auto restored = [] { return HoldsString(L"by keyboard", L"restored"); };
   EXPECT_TRUE(PumpUntil(restored, 120)) << "the value did not come back";
   EXPECT_TRUE(PumpUntil([] { return !RegeditRunning(); }, 120));
 

@@ -18,21 +18,7 @@ using tidemark_test::Row;
 using tidemark_test::Rows;
 using tidemark_test::WindowText;
 
-// What a test does once the modal dialog is up.
-std::function<void(HWND)> dialog_script;
-
-void CALLBACK RunDialogScript(HWND, UINT, UINT_PTR timer, DWORD) {
-  HWND dialog = FindWindowW(shell::kExcludeDialogClass, nullptr);
-  if (!dialog || !IsWindowVisible(dialog)) return;  // not up yet: next tick
-  KillTimer(nullptr, timer);
-  auto script = std::move(dialog_script);
-  script(dialog);
-}
-
-void WhenDialogShows(std::function<void(HWND)> script) {
-  dialog_script = std::move(script);
-  SetTimer(nullptr, 0, 10, &RunDialogScript);
-}
+using tidemark_test::WhenDialogShows;
 
 void Type(HWND dialog, const std::string& text) {
   shell::SetText(GetDlgItem(dialog, shell::kTxtLocation), text);

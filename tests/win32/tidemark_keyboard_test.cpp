@@ -25,22 +25,7 @@ constexpr wchar_t kTestKey[] = L"Software\\SuiteTest\\keyboard";
 constexpr char kExcludedRow[] = "HKEY_CURRENT_USER\\Software\\SuiteTest\\keyboard\\exclude me";
 constexpr char kRepairedRow[] = "HKEY_CURRENT_USER\\Software\\SuiteTest\\keyboard\\repair me";
 
-// What the test does once the exclusion dialog, modal, is up: its loop
-// dispatches the thread timer that runs it.
-std::function<void(HWND)> dialog_keys;
-
-void CALLBACK RunDialogKeys(HWND, UINT, UINT_PTR timer, DWORD) {
-  HWND dialog = FindWindowW(shell::kExcludeDialogClass, nullptr);
-  if (!dialog || !IsWindowVisible(dialog)) return;  // not up yet: next tick
-  KillTimer(nullptr, timer);
-  auto keys = std::move(dialog_keys);
-  keys(dialog);
-}
-
-void WhenDialogShows(std::function<void(HWND)> keys) {
-  dialog_keys = std::move(keys);
-  SetTimer(nullptr, 0, 10, &RunDialogKeys);
-}
+using tidemark_test::WhenDialogShows;
 
 // Key names compare as the registry compares them (the prefix's own keys
 // may be spelt "software").

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,6 +23,7 @@
 #include "scan/scan_window.h"
 #include "platform/win32/program_folder.h"
 #include "shell/controls.h"
+#include "shell/exclude_dialog.h"
 #include "shell/main_window.h"
 #include "saved_state.h"
 
@@ -110,6 +112,26 @@ inline void RemoveUndoFiles() {
     FindClose(search);
   }
   RemoveDirectoryW(folder.c_str());
+}
+
+// What a test does once the exclusion dialog, modal, is up: the dialog's
+// own loop dispatches the thread timer that looks for it.
+inline std::function<void(HWND)>& DialogScript() {
+  static std::function<void(HWND)> script;
+  return script;
+}
+
+inline void CALLBACK RunDialogScript(HWND, UINT, UINT_PTR timer, DWORD) {
+  HWND dialog = FindWindowW(shell::kExcludeDialogClass, nullptr);
+  if (!dialog || !IsWindowVisible(dialog)) return;  // not up yet: next tick
+  KillTimer(nullptr, timer);
+  auto script = std::move(DialogScript());
+  script(dialog);
+}
+
+inline void WhenDialogShows(std::function<void(HWND)> script) {
+  DialogScript() = std::move(script);
+  SetTimer(nullptr, 0, 10, &RunDialogScript);
 }
 
 // A click on a link, as the mouse gives it: pressed and let go over it.
