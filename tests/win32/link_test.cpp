@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "platform/win32/com_apartment.h"
 #include "shell/controls.h"
@@ -166,6 +168,50 @@ TEST_F(LinkTest, RunsWhenAPressIsLetGoOverIt) {
     EXPECT_EQ(clicks, c.runs) << c.what;
     EXPECT_EQ(GetCapture(), nullptr) << c.what;
   }
+}
+
+// The link's pixels as it paints itself on white.
+std::vector<COLORREF> Render(const shell::LinkArt& art, HWND link) {
+  RECT r{};
+  GetClientRect(link, &r);
+  BITMAPINFO info{};
+  info.bmiHeader = {sizeof(BITMAPINFOHEADER), r.right, -r.bottom, 1, 32, BI_RGB};
+  void* bits = nullptr;
+  HDC dc = CreateCompatibleDC(nullptr);
+  HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ old = SelectObject(dc, bitmap);
+  art.Paint(link, dc, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  GdiFlush();
+  std::vector<COLORREF> pixels;
+  for (const auto* p = static_cast<const BYTE*>(bits), *end = p + 4 * r.right * r.bottom; p < end;
+       p += 4) {
+    pixels.push_back(RGB(p[2], p[1], p[0]));
+  }
+  SelectObject(dc, old);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+  return pixels;
+}
+
+int CountOf(const std::vector<COLORREF>& pixels, COLORREF colour) {
+  return static_cast<int>(std::count(pixels.begin(), pixels.end(), colour));
+}
+
+TEST_F(LinkTest, DrawsInTheLinkColourGreyWhenDisabledWithACueWhenFocused) {
+  // The keyboard is in use: focus cues show.
+  SendMessageW(parent_, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
+  const std::vector<COLORREF> plain = Render(art_, link_);
+  EXPECT_GT(CountOf(plain, shell::kLinkColour), 0) << "text and underline in the link colour";
+
+  SetFocus(link_);
+  EXPECT_NE(Render(art_, link_), plain) << "a focus cue";
+  SetFocus(parent_);
+  EXPECT_EQ(Render(art_, link_), plain) << "gone with the focus";
+
+  art_.Enable(link_, false);
+  const std::vector<COLORREF> disabled = Render(art_, link_);
+  EXPECT_EQ(CountOf(disabled, shell::kLinkColour), 0);
+  EXPECT_GT(CountOf(disabled, GetSysColor(COLOR_GRAYTEXT)), 0);
 }
 
 TEST(ReadableCaption, ReadsACaptionAsItShows) {
