@@ -24,6 +24,26 @@ int DefaultButtonFor(HWND window, int default_id) {
   return default_id;
 }
 
+namespace {
+
+BOOL CALLBACK SetDefaultLook(HWND control, LPARAM default_id) {
+  const LRESULT code = SendMessageW(control, WM_GETDLGCODE, 0, 0);
+  if (!(code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON))) return TRUE;
+  const bool is_default = GetDlgCtrlID(control) == default_id;
+  if (is_default != static_cast<bool>(code & DLGC_DEFPUSHBUTTON)) {
+    SendMessageW(control, BM_SETSTYLE, is_default ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
+  }
+  return TRUE;
+}
+
+}  // namespace
+
+void ShowDefaultButton(HWND window) {
+  const LRESULT answer = SendMessageW(window, DM_GETDEFID, 0, 0);
+  const LPARAM default_id = HIWORD(answer) == DC_HASDEFID ? LOWORD(answer) : 0;
+  EnumChildWindows(window, &SetDefaultLook, default_id);
+}
+
 void MoveDialogFocus(HWND window, WPARAM wparam, LPARAM lparam) {
   HWND target = LOWORD(lparam) ? reinterpret_cast<HWND>(wparam)
                                : GetNextDlgTabItem(window, GetFocus(), wparam != 0);

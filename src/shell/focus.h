@@ -14,6 +14,13 @@ bool HasFocusIn(HWND window);
 // has the focus, else the window's default button `default_id` (0: none).
 int DefaultButtonFor(HWND window, int default_id);
 
+// Gives the default button's look to the button DM_GETDEFID names and takes
+// it from every other push button in `window`. The dialog manager moves the
+// look to a push button the focus reaches but, in a window that is no
+// dialog, does not give it back to the window's default button when the
+// focus goes on to a control of another kind.
+void ShowDefaultButton(HWND window);
+
 // WM_NEXTDLGCTL as a dialog answers it: the focus goes to the control
 // `wparam` names (when LOWORD(lparam) is set), else to the next tab stop
 // (the previous one when `wparam` is non-zero); a text box it reaches by

@@ -1,5 +1,7 @@
 #include "shell/message_pump.h"
 
+#include "shell/focus.h"
+
 namespace shell {
 
 void MessagePump::Yield() {
@@ -30,7 +32,11 @@ void MessagePump::Pump() {
 // target keeps a key posted to a window right whatever is active.
 void RouteMessage(MSG& msg) {
   HWND top = msg.hwnd ? GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
-  if (top && IsDialogMessageW(top, &msg)) return;
+  if (top && IsDialogMessageW(top, &msg)) {
+    // A key may have moved the focus: the default look goes with Enter.
+    if (msg.message == WM_KEYDOWN && IsWindow(top)) ShowDefaultButton(top);
+    return;
+  }
   TranslateMessage(&msg);
   DispatchMessageW(&msg);
 }

@@ -64,15 +64,16 @@ inline void Type(const std::wstring& text) {
 }
 
 // Presses Tab until `target` has the focus; the controls passed on the way
-// (the last is `target`), or an empty list when it was not reached within
-// `limit` presses.
+// (the last is `target`, alone when it had the focus already), or an empty
+// list when it was not reached within `limit` presses.
 inline std::vector<HWND> TabTo(HWND target, int limit = 30) {
   std::vector<HWND> passed;
   for (int i = 0; i < limit && GetFocus() != target; ++i) {
     if (!Press(VK_TAB)) break;
     passed.push_back(GetFocus());
   }
-  if (GetFocus() != target) passed.clear();
+  if (GetFocus() != target) return {};
+  if (passed.empty()) passed.push_back(target);
   return passed;
 }
 

@@ -109,6 +109,18 @@ TEST_F(TidemarkKeyboardTest, FromTheStartPageToARepairWithoutTheMouse) {
                                control(shell::kCmdAddtoExcludeList),
                                control(shell::kLvInvalidLoc), link(1), link(3), link(9), link(10),
                                control(shell::kCmdScan)}));
+  // The default look follows Enter: on a push button with the focus, else
+  // on the scan button.
+  const auto looks_default = [](HWND button) {
+    return (GetWindowLongPtrW(button, GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
+  };
+  Press(VK_TAB);
+  EXPECT_EQ(GetFocus(), control(shell::kCmdRemoveSel));
+  EXPECT_TRUE(looks_default(control(shell::kCmdRemoveSel)));
+  EXPECT_FALSE(looks_default(control(shell::kCmdScan)));
+  ASSERT_FALSE(TabTo(link(1)).empty());
+  EXPECT_FALSE(looks_default(control(shell::kCmdRemoveSel)));
+  EXPECT_TRUE(looks_default(control(shell::kCmdScan)));
 
   // Scan options: Enter on the link opens the page with the focus in it; Tab
   // stays off what the page covers; the check boxes take Space; "< Back"
