@@ -139,17 +139,17 @@ void RegisterLinkClass() {
   RegisterClassExW(&wc);
 }
 
-bool HighContrast() {
+}  // namespace
+
+bool HighContrastOn() {
   HIGHCONTRASTW contrast{sizeof contrast};
   return SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof contrast, &contrast, 0) &&
          (contrast.dwFlags & HCF_HIGHCONTRASTON);
 }
 
-}  // namespace
-
-COLORREF LinkTextColour(bool enabled) {
+COLORREF LinkTextColour(bool enabled, bool high_contrast) {
   if (!enabled) return GetSysColor(COLOR_GRAYTEXT);
-  return HighContrast() ? GetSysColor(COLOR_HOTLIGHT) : kLinkColour;
+  return high_contrast ? GetSysColor(COLOR_HOTLIGHT) : kLinkColour;
 }
 
 LinkArt::LinkArt(int dpi)
@@ -201,7 +201,7 @@ void LinkArt::Paint(HWND link, HDC dc, HBRUSH background) const {
   HGDIOBJ old_font =
       SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(link, WM_GETFONT, 0, 0)));
   SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, LinkTextColour(enabled));
+  SetTextColor(dc, LinkTextColour(enabled, HighContrastOn()));
   RECT text_rect{r.left + picture_size_ + gap_, r.top, r.right, r.bottom};
   DrawTextW(dc, text.c_str(), -1, &text_rect, kTextFormat);
   SelectObject(dc, old_font);

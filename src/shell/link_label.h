@@ -16,10 +16,13 @@ namespace shell {
 inline constexpr COLORREF kLinkColour = RGB(32, 82, 164);
 inline constexpr wchar_t kLinkClass[] = L"HivecareLink";
 
+// True while the user has High Contrast on (SPI_GETHIGHCONTRAST).
+bool HighContrastOn();
+
 // The colour of a link's text: the design's link colour, grey when the
 // link is disabled; in High Contrast the system's colours for links
 // (COLOR_HOTLIGHT) and for disabled text (COLOR_GRAYTEXT).
-COLORREF LinkTextColour(bool enabled);
+COLORREF LinkTextColour(bool enabled, bool high_contrast);
 
 class LinkArt {
  public:

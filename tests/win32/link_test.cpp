@@ -214,6 +214,23 @@ TEST_F(LinkTest, DrawsInTheLinkColourGreyWhenDisabledWithACueWhenFocused) {
   EXPECT_GT(CountOf(disabled, GetSysColor(COLOR_GRAYTEXT)), 0);
 }
 
+TEST(LinkTextColour, IsTheDesignsOrInHighContrastTheSystems) {
+  const struct {
+    bool enabled;
+    bool high_contrast;
+    COLORREF colour;
+  } cases[] = {
+      {true, false, shell::kLinkColour},
+      {false, false, GetSysColor(COLOR_GRAYTEXT)},
+      {true, true, GetSysColor(COLOR_HOTLIGHT)},
+      {false, true, GetSysColor(COLOR_GRAYTEXT)},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(shell::LinkTextColour(c.enabled, c.high_contrast), c.colour)
+        << "enabled " << c.enabled << ", high contrast " << c.high_contrast;
+  }
+}
+
 TEST(ReadableCaption, ReadsACaptionAsItShows) {
   const std::pair<const wchar_t*, const wchar_t*> cases[] = {
       {L"Scan options", L"Scan options"},
