@@ -10,6 +10,7 @@
 #include "shell/artwork.h"
 #include "shell/controls.h"
 #include "platform/win32/dpi.h"
+#include "shell/focus.h"
 #include "shell/local_time.h"
 
 namespace shell {
@@ -88,8 +89,13 @@ std::string BackupWindow::SelectedBackup() const {
   return row < 0 ? std::string() : ItemText(list, row, 0);
 }
 
+// The focus waits on the list while the buttons are disabled.
 void BackupWindow::EnableButtons(bool enabled) {
-  for (int id : kButtons) EnableWindow(control(id), enabled);
+  for (int id : kButtons) {
+    if (!enabled) focus_keeper_.Leave(control(id), control(kLstBackups));
+    EnableWindow(control(id), enabled);
+    if (enabled) focus_keeper_.Return(control(id));
+  }
 }
 
 LRESULT BackupWindow::HandleMessage(UINT msg, WPARAM wparam, LPARAM lparam) {
@@ -109,18 +115,12 @@ LRESULT BackupWindow::HandleMessage(UINT msg, WPARAM wparam, LPARAM lparam) {
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN:
       return OnCtlColor(reinterpret_cast<HDC>(wparam), reinterpret_cast<HWND>(lparam));
-    case WM_DRAWITEM: {
-      const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lparam);
-      if (item.hwndItem == control(kBackupLink9)) {
-        link_art_.Draw(item, background_.For(hwnd(), item.hDC, item.hwndItem));
-      }
-      return TRUE;
+    case DM_GETDEFID: {  // no default button: Enter presses the focused one
+      const int id = DefaultButtonFor(hwnd(), 0);
+      return id ? MAKELRESULT(id, DC_HASDEFID) : 0;
     }
-    case WM_SETCURSOR:
-      if (reinterpret_cast<HWND>(wparam) == control(kBackupLink9)) {
-        SetCursor(LoadCursorW(nullptr, IDC_HAND));
-        return TRUE;
-      }
+    case WM_ACTIVATE:
+      if (focus_memory_.OnActivate(hwnd(), wparam, control(kLstBackups))) return 0;
       break;
     case WM_DESTROY:
       // An export still running goes on in the registry editor, unfollowed.
@@ -154,6 +154,7 @@ void BackupWindow::OnCommand(int id, int code) {
       OnDelete();
       break;
     case kCmdClose:
+    case IDCANCEL:  // Esc, from the dialog manager
       DestroyWindow(hwnd());  // ends the program at once
       break;
     case kBackupLink9:

@@ -22,6 +22,7 @@
 #include "shell/colour_scheme.h"
 #include "shell/designed_controls.h"
 #include "shell/display_changes.h"
+#include "shell/focus.h"
 #include "shell/fonts.h"
 #include "shell/layout.h"
 #include "shell/link_label.h"
@@ -109,6 +110,8 @@ class BackupWindow : public BaseWindow<BackupWindow>, private DisplayFollower {
   std::map<int, HWND> controls_;
   DesignedControls designed_;
   bool created_ = false;
+  FocusKeeper focus_keeper_;
+  FocusMemory focus_memory_;
 };
 
 }  // namespace shell

@@ -8,6 +8,8 @@
 #include "repair/exclude_text_check.h"
 #include "scan/scan_window.h"
 #include "shell/controls.h"
+#include "shell/focus.h"
+#include "shell/message_pump.h"
 
 namespace shell {
 
@@ -118,7 +120,9 @@ bool ExcludeDialog::MustBegin() const {
 }
 
 // The owner stays disabled while the dialog is up; a WM_QUIT ends the loop
-// and is left for the program's own loop.
+// and is left for the program's own loop. The dialog hides only after its
+// owner is enabled again: hidden first, it would leave the activation to
+// some other program's window, the disabled owner being no candidate.
 void ExcludeDialog::ShowModal() {
   HWND owner = GetWindow(hwnd(), GW_OWNER);
   const bool owner_was_enabled = owner && IsWindowEnabled(owner);
@@ -132,11 +136,8 @@ void ExcludeDialog::ShowModal() {
       PostQuitMessage(static_cast<int>(msg.wParam));
       break;
     }
-    if (IsDialogMessageW(hwnd(), &msg)) continue;
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
+    RouteMessage(msg);
   }
-  // Enabled before the dialog goes, so that the owner is activated again.
   if (owner_was_enabled) EnableWindow(owner, TRUE);
   if (hwnd()) ShowWindow(hwnd(), SW_HIDE);
 }
@@ -154,11 +155,11 @@ void ExcludeDialog::OnOk() {
   Close(kAccepted);
 }
 
-// Hidden, not destroyed: the caller still reads the text and the option.
+// Ends the modal loop, which hides the dialog; not destroyed: the caller
+// still reads the text and the option.
 void ExcludeDialog::Close(const char* choice_id) {
   choice_ = texts_.GetText(choice_id);
   shown_ = false;
-  ShowWindow(hwnd(), SW_HIDE);
 }
 
 LRESULT ExcludeDialog::HandleMessage(UINT msg, WPARAM wparam, LPARAM lparam) {
@@ -166,8 +167,8 @@ LRESULT ExcludeDialog::HandleMessage(UINT msg, WPARAM wparam, LPARAM lparam) {
     return result;
   }
   switch (msg) {
-    case DM_GETDEFID:
-      return MAKELRESULT(kOKButton, DC_HASDEFID);
+    case DM_GETDEFID:  // Enter presses the focused button, else OK
+      return MAKELRESULT(DefaultButtonFor(hwnd(), kOKButton), DC_HASDEFID);
     case WM_COMMAND:
       if (HIWORD(wparam) == BN_CLICKED || lparam == 0) {
         if (LOWORD(wparam) == kOKButton) OnOk();
@@ -176,6 +177,11 @@ LRESULT ExcludeDialog::HandleMessage(UINT msg, WPARAM wparam, LPARAM lparam) {
       return 0;
     case WM_CLOSE:
       Close(kCancelled);
+      return 0;
+    case WM_NEXTDLGCTL:
+      // The multi-line text box asks for this on Tab and Enter, as a
+      // dialog's control does; a plain window would ignore it.
+      MoveDialogFocus(hwnd(), wparam, lparam);
       return 0;
     default:
       return DefWindowProcW(hwnd(), msg, wparam, lparam);

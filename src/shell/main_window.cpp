@@ -49,7 +49,6 @@ bool MainWindow::Create(const wchar_t* instance_name) {
                       CW_USEDEFAULT, 0, 0)) {
     return false;
   }
-  pump_.set_dialog(hwnd());
   designed_.Rescale(platform::WindowDpi(hwnd()), layout_, fonts_, &link_art_);
   UseColours();
   CreateControls();
@@ -128,11 +127,13 @@ LRESULT MainWindow::HandleMessage(UINT msg, WPARAM wparam, LPARAM lparam) {
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN:
       return OnCtlColor(reinterpret_cast<HDC>(wparam), reinterpret_cast<HWND>(lparam));
-    case WM_DRAWITEM:
-      OnDrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lparam));
-      return TRUE;
+    case DM_GETDEFID:  // Enter presses the focused button, else the scan button
+      return MAKELRESULT(DefaultButtonFor(hwnd(), kCmdScan), DC_HASDEFID);
+    case WM_ACTIVATE:
+      if (focus_memory_.OnActivate(hwnd(), wparam, control(kCmdScan))) return 0;
+      break;
     case WM_SETCURSOR:
-      if (OnSetCursor(reinterpret_cast<HWND>(wparam))) return TRUE;
+      if (OnSetCursor()) return TRUE;
       break;
     case WM_ERASEBKGND:
       background_.Erase(hwnd(), reinterpret_cast<HDC>(wparam));
@@ -247,11 +248,22 @@ void MainWindow::RunRepair(bool all) {
 
 // A link is drawn by its owner: it changes its look along with its state.
 void MainWindow::EnableControl(HWND control, bool enabled) {
+  if (!enabled) focus_keeper_.Leave(control, FocusFallback(control));
   if (IsLink(control)) {
     link_art_.Enable(control, enabled);
   } else {
     EnableWindow(control, enabled);
   }
+  if (enabled) focus_keeper_.Return(control);
+}
+
+HWND MainWindow::FocusFallback(HWND leaving) const {
+  for (HWND candidate : {control(kCmdScan), control(kLvInvalidLoc)}) {
+    if (candidate != leaving && IsWindowVisible(candidate) && IsWindowEnabled(candidate)) {
+      return candidate;
+    }
+  }
+  return nullptr;
 }
 
 // lblLinks_Click.
@@ -295,17 +307,33 @@ void MainWindow::OnLinkClicked(int index) {
 
 // A shown page lies over the count area, the list and both link rows; the
 // scan button stays in view but cannot start a scan until the page closes.
+// What the page covers is hidden with it, so that neither Tab nor a screen
+// reader finds it there; the focus goes into the page and, when the page
+// closes, back to where it was (the scan button, if that was in the page).
 void MainWindow::ShowPage(int id, bool shown) {
+  // Everything a shown page lies over that could take the focus or be read.
+  constexpr int kCovered[] = {kLabel3,   kLabel1,   kAnmSearch, kLvInvalidLoc, LinkId(6),
+                              LinkId(5), LinkId(4), LinkId(1),  LinkId(3)};
   HWND page = control(id);
+  HWND scan = control(kCmdScan);
   if (shown) {
     const RECT place = layout_.Rect({0, 930, 0, 0});
     SetWindowPos(page, HWND_TOP, place.left, place.top, 0, 0, SWP_NOSIZE);
     EnableWindow(page, TRUE);
     ShowWindow(page, SW_SHOW);
+    HWND first = GetNextDlgTabItem(page, nullptr, FALSE);
+    for (int covered : kCovered) focus_keeper_.Leave(control(covered), first, page);
+    focus_keeper_.Leave(scan, first, page);
+    for (int covered : kCovered) ShowWindow(control(covered), SW_HIDE);
+    EnableWindow(scan, FALSE);
   } else {
+    for (int covered : kCovered) ShowWindow(control(covered), SW_SHOW);
+    EnableWindow(scan, TRUE);
+    for (int covered : kCovered) focus_keeper_.Return(control(covered));
+    focus_keeper_.Return(scan);
+    if (HasFocusIn(page)) SetFocus(scan);
     ShowWindow(page, SW_HIDE);
   }
-  EnableWindow(control(kCmdScan), !shown);
 }
 
 HBRUSH MainWindow::BackgroundFor(HDC dc, HWND control) const {
@@ -323,22 +351,16 @@ LRESULT MainWindow::OnCtlColor(HDC dc, HWND control) {
   return reinterpret_cast<LRESULT>(BackgroundFor(dc, control));
 }
 
-void MainWindow::OnDrawItem(const DRAWITEMSTRUCT& item) {
-  if (IsLink(item.hwndItem)) link_art_.Draw(item, BackgroundFor(item.hDC, item.hwndItem));
-}
-
 bool MainWindow::IsLink(HWND control) const {
   const int id = GetDlgCtrlID(control);
   return id >= kLinks && id < kLinks + kLinkCount && this->control(id) == control;
 }
 
-bool MainWindow::OnSetCursor(HWND under_cursor) {
+// The wait cursor over the whole window while it is busy; a link wears its
+// own hand cursor otherwise.
+bool MainWindow::OnSetCursor() {
   if (busy_) {
     SetCursor(LoadCursorW(nullptr, IDC_WAIT));
-    return true;
-  }
-  if (IsLink(under_cursor) && IsWindowEnabled(under_cursor)) {
-    SetCursor(LoadCursorW(nullptr, IDC_HAND));
     return true;
   }
   return false;
@@ -360,6 +382,7 @@ void MainWindow::LayOut(int dpi) {
 void MainWindow::UseColours() {
   scheme_ = CurrentColourScheme();
   palette_ = PaletteFor(scheme_);
+  link_art_.SetScheme(scheme_);
   window_brush_.reset(CreateSolidBrush(palette_.window));
   panel_brush_.reset(CreateSolidBrush(palette_.panel));
 }
@@ -465,7 +488,7 @@ void MainWindow::EnableProblemList(bool enabled) {
   if (problem_count_stale_ || pending_count_label_) ShowProblemCount();
   ShowPendingProgress();
   DrawProblems();
-  EnableWindow(control(kLvInvalidLoc), enabled);
+  EnableControl(control(kLvInvalidLoc), enabled);
 }
 
 void MainWindow::SetCountLabel(const std::string& text) {
@@ -514,7 +537,7 @@ void MainWindow::StopClip() {
 }
 
 void MainWindow::EnableLink(int index, bool enabled) {
-  if (HWND link = control(LinkId(index))) link_art_.Enable(link, enabled);
+  if (HWND link = control(LinkId(index))) EnableControl(link, enabled);
 }
 
 // Closed during a scan, the program is ending: the unwinding scan has

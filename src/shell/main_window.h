@@ -32,6 +32,7 @@
 #include "shell/colour_scheme.h"
 #include "shell/designed_controls.h"
 #include "shell/display_changes.h"
+#include "shell/focus.h"
 #include "shell/fonts.h"
 #include "shell/layout.h"
 #include "shell/link_label.h"
@@ -197,12 +198,15 @@ class MainWindow : public BaseWindow<MainWindow>,
   // Runs "Repair all" (`all`) or "Repair selected" with the scan button and
   // the links disabled; then closes the window when that was asked meanwhile.
   void RunRepair(bool all);
+  // Enables or disables a control; the focus leaves a control as it is
+  // disabled (FocusFallback) and comes back when it is enabled again.
   void EnableControl(HWND control, bool enabled);
+  // Where the focus goes from `leaving`: the scan button, else the list.
+  HWND FocusFallback(HWND leaving) const;
   void OnLinkClicked(int index);
   void ShowPage(int id, bool shown);
   LRESULT OnCtlColor(HDC dc, HWND control);
-  void OnDrawItem(const DRAWITEMSTRUCT& item);
-  bool OnSetCursor(HWND under_cursor);
+  bool OnSetCursor();
   HBRUSH BackgroundFor(HDC dc, HWND control) const;
   bool IsLink(HWND control) const;
 
@@ -264,6 +268,8 @@ class MainWindow : public BaseWindow<MainWindow>,
   // Made anew each time it is shown; its window goes with "&Next >", the
   // object at the next showing or with the main window.
   std::unique_ptr<StartPage> start_page_;
+  FocusKeeper focus_keeper_;
+  FocusMemory focus_memory_;
 
   scan::KeptTexts kept_;
   scan::ScanEngine engine_;

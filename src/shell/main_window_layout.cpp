@@ -51,8 +51,11 @@ HWND MainWindow::Add(int id, const wchar_t* window_class, DWORD style, const Twi
 
 HWND MainWindow::AddLink(int index, int left, int top, bool bold, const wchar_t* text,
                          HWND parent) {
+  // A link below the visible area is no tab stop: Tab would vanish into it.
+  const bool in_view = top < kBelow;
   HWND link = link_art_.Create(parent ? parent : hwnd(), LinkId(index), layout_.Px(left),
-                               layout_.Px(top), fonts_.Get(bold ? kBoldLinkFont : kLinkFont));
+                               layout_.Px(top), fonts_.Get(bold ? kBoldLinkFont : kLinkFont),
+                               in_view);
   controls_[LinkId(index)] = link;
   designed_.Add(link, {left, top, 0, 0}, bold ? kBoldLinkFont : kLinkFont, Sizing::kLink);
   SetCaption(LinkId(index), platform::WideToUtf8(text));
@@ -94,7 +97,8 @@ void MainWindow::CreateControls() {
   AddLink(9, 720, 7710, false, L"Click here for more Windows Utilities && Fixes");
   AddLink(10, 4995, 7710, false, L"Change Language");
 
-  Add(kCmdScan, L"BUTTON", kPushButton, {8370, 7635, 2280, 375}, kTahoma9,
+  // The window's default button: Enter presses it unless a button has the focus.
+  Add(kCmdScan, L"BUTTON", kPushButton | BS_DEFPUSHBUTTON, {8370, 7635, 2280, 375}, kTahoma9,
       L"&Search for problems >");
   // Docked: it places itself at the bottom whenever the window sizes it.
   Add(kSBarMain, STATUSCLASSNAMEW, WS_VISIBLE | CCS_BOTTOM, {0, 0, 0, 0}, kArial9, L"", nullptr,
@@ -102,13 +106,15 @@ void MainWindow::CreateControls() {
 
   // Below the visible area, as designed: the scan-now link, the progress
   // bar (an activity count nobody sees) and the buttons the links stand for.
+  // Their access keys are unique in the window in every language: "&Search"
+  // is the scan button's, "&Add..." the exclusions page's.
   AddLink(0, 720, kBelow, false, L"Scan now");
   HWND progress = Add(kProgress, PROGRESS_CLASSW, WS_VISIBLE, {11130, 12645, 3285, 345}, kArial9);
   SendMessageW(progress, PBM_SETRANGE32, 0, 100);
   Add(kCmdRemoveSel, L"BUTTON", kPushButton, {330, kBelow + 400, 1695, 375}, kTahoma9,
-      L"Remove &Selected");
+      L"Remove Selec&ted");
   Add(kCmdRemoveAll, L"BUTTON", kPushButton, {2130, kBelow + 400, 1695, 375}, kTahoma9,
-      L"Remove &All");
+      L"Remove A&ll");
   Add(kCmdAddtoExcludeList, L"BUTTON", kPushButton, {3930, kBelow + 400, 1695, 375}, kTahoma9,
       L"Add to Exclude list");
 }
@@ -171,6 +177,11 @@ void MainWindow::CreatePages() {
                       {buttons[i].first, 5145, 1600, 345}, kTahoma825, buttons[i].second,
                       exclusions);
     plain_backgrounds_[button] = Plain::kPanel;
+  }
+  // Tab goes through a page's controls top to bottom: its "< Back" comes last.
+  for (int back : {kOptionsPage.back_link, kExclusionsPage.back_link}) {
+    SetWindowPos(control(LinkId(back)), HWND_BOTTOM, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   }
   LookPages();
 }

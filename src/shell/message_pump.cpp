@@ -1,5 +1,7 @@
 #include "shell/message_pump.h"
 
+#include "shell/focus.h"
+
 namespace shell {
 
 void MessagePump::Yield() {
@@ -21,20 +23,27 @@ void MessagePump::Pump() {
       PostQuitMessage(static_cast<int>(msg.wParam));
       return;
     }
-    if (dialog_ && IsDialogMessageW(dialog_, &msg)) continue;
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
+    RouteMessage(msg);
   }
+}
+
+// The focus, and with it the keyboard, lies in the active window: the
+// top-level window of a key's target is the active one. Taking it from the
+// target keeps a key posted to a window right whatever is active.
+void RouteMessage(MSG& msg) {
+  HWND top = msg.hwnd ? GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
+  if (top && IsDialogMessageW(top, &msg)) {
+    // A key may have moved the focus: the default look goes with Enter.
+    if (msg.message == WM_KEYDOWN && IsWindow(top)) ShowDefaultButton(top);
+    return;
+  }
+  TranslateMessage(&msg);
+  DispatchMessageW(&msg);
 }
 
 int RunMessageLoop() {
   MSG msg{};
-  while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
-    HWND top = GetAncestor(msg.hwnd, GA_ROOT);
-    if (top && IsDialogMessageW(top, &msg)) continue;
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
-  }
+  while (GetMessageW(&msg, nullptr, 0, 0) > 0) RouteMessage(msg);
   return static_cast<int>(msg.wParam);
 }
 

@@ -11,12 +11,8 @@ namespace shell {
 
 class MessagePump {
  public:
-  // `dialog`: the window whose keyboard navigation IsDialogMessage handles;
-  // null when there is none.
-  explicit MessagePump(HWND dialog = nullptr,
-                       std::chrono::milliseconds interval = std::chrono::milliseconds(10))
-      : dialog_(dialog), interval_(interval) {}
-  void set_dialog(HWND dialog) { dialog_ = dialog; }
+  explicit MessagePump(std::chrono::milliseconds interval = std::chrono::milliseconds(10))
+      : interval_(interval) {}
 
   // Handles everything queued, at most once per interval. A PeekMessage costs
   // tens of microseconds under Wine and a scan yields after every value, so
@@ -40,14 +36,19 @@ class MessagePump {
  private:
   using Clock = std::chrono::steady_clock;
 
-  HWND dialog_;
   std::chrono::milliseconds interval_;
   Clock::time_point next_pump_{};
   bool skip_next_ = false;
 };
 
-// The programs' main loop: runs until WM_QUIT and returns its code. Tab,
-// Enter and the access keys work in whichever top-level window has them.
+// Handles one message as every loop of the programs does (the main loop,
+// the pump a scan or repair yields to, a modal window's loop): keyboard
+// input goes first to the dialog navigation of the top-level window it is
+// meant for (Tab, Enter, Esc, arrows, access keys), everything else is
+// translated and dispatched. So a key does the same whichever loop takes it.
+void RouteMessage(MSG& msg);
+
+// The programs' main loop: runs until WM_QUIT and returns its code.
 int RunMessageLoop();
 
 }  // namespace shell

@@ -10,6 +10,7 @@
 #include "shell/artwork.h"
 #include "shell/controls.h"
 #include "platform/win32/dpi.h"
+#include "shell/focus.h"
 #include "shell/main_window.h"  // LinkId
 
 namespace shell {
@@ -145,6 +146,7 @@ void StartPage::LayOut(int dpi) {
 void StartPage::MakePictures() {
   scheme_ = CurrentColourScheme();
   palette_ = PaletteFor(scheme_);
+  link_art_.SetScheme(scheme_);
   picture_.reset(MakeArrowBullet(layout_.Px(kPicture.width) / 2, EmblemColours(scheme_)));
   note_picture_.reset(MakeArrowBullet(layout_.Px(kNotePicture.width), NoteColours(scheme_)));
   background_.Make(hwnd(), [this](HDC dc, const RECT& client) { Paint(dc, client); });
@@ -183,8 +185,11 @@ LRESULT StartPage::HandleMessage(UINT msg, WPARAM wparam, LPARAM lparam) {
       return 0;
     case WM_CLOSE:
       return 0;  // no close box, and Alt+F4 does not stand in for one
-    case DM_GETDEFID:  // Enter presses "&Next >"
-      return MAKELRESULT(kStartOKButton, DC_HASDEFID);
+    case DM_GETDEFID:  // Enter presses the focused button, else "&Next >"
+      return MAKELRESULT(DefaultButtonFor(hwnd(), kStartOKButton), DC_HASDEFID);
+    case WM_ACTIVATE:
+      if (focus_memory_.OnActivate(hwnd(), wparam, control(kStartOKButton))) return 0;
+      break;
     case WM_ERASEBKGND:
       background_.Erase(hwnd(), reinterpret_cast<HDC>(wparam));
       return 1;
@@ -197,30 +202,10 @@ LRESULT StartPage::HandleMessage(UINT msg, WPARAM wparam, LPARAM lparam) {
       SetBkMode(dc, TRANSPARENT);
       return reinterpret_cast<LRESULT>(background_.For(hwnd(), dc, target));
     }
-    case WM_DRAWITEM: {
-      const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lparam);
-      if (IsLink(item.hwndItem)) {
-        link_art_.Draw(item, background_.For(hwnd(), item.hDC, item.hwndItem));
-      }
-      return TRUE;
-    }
-    case WM_SETCURSOR:
-      if (IsLink(reinterpret_cast<HWND>(wparam))) {
-        SetCursor(LoadCursorW(nullptr, IDC_HAND));
-        return TRUE;
-      }
-      break;
     default:
       break;
   }
   return DefWindowProcW(hwnd(), msg, wparam, lparam);
-}
-
-bool StartPage::IsLink(HWND target) const {
-  for (int id : {static_cast<int>(kStartLabel1), LinkId(0), LinkId(9)}) {
-    if (control(id) == target) return true;
-  }
-  return false;
 }
 
 // Whatever the owner does may end this window: nothing follows its calls.

@@ -17,6 +17,7 @@
 #include "shell/colour_scheme.h"
 #include "shell/designed_controls.h"
 #include "shell/display_changes.h"
+#include "shell/focus.h"
 #include "shell/fonts.h"
 #include "shell/layout.h"
 #include "shell/link_label.h"
@@ -78,7 +79,6 @@ class StartPage : public BaseWindow<StartPage>, private DisplayFollower {
   void Paint(HDC dc, const RECT& client) const;
   void SetTexts();
   void OnCommand(int id, int code);
-  bool IsLink(HWND control) const;
 
   common::TextSource& texts_;
   platform::MessageBoxes& boxes_;
@@ -96,6 +96,7 @@ class StartPage : public BaseWindow<StartPage>, private DisplayFollower {
   DesignedControls designed_;
   // Labels in a colour of their own; the others are in the palette's text.
   std::map<HWND, COLORREF Palette::*> text_colours_;
+  FocusMemory focus_memory_;
 };
 
 }  // namespace shell

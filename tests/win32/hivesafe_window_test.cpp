@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -33,6 +34,8 @@
 #include "shell/controls.h"
 #include "shell/layout.h"
 #include "common/utf16.h"
+#include "keyboard.h"
+#include "shell/focus.h"
 #include "platform/registry.h"
 #include "repair/undo_file.h"
 #include "saved_state.h"
@@ -91,6 +94,15 @@ bool RegeditRunning() {
   }
   CloseHandle(snapshot);
   return found;
+}
+
+// True when the test key holds the string `name` with `data`.
+bool HoldsString(const wchar_t* name, const std::wstring& data) {
+  wchar_t read[64] = {};
+  DWORD size = sizeof read;
+  return RegGetValueW(HKEY_CURRENT_USER, kTestKey, name, RRF_RT_REG_SZ, nullptr, read, &size) ==
+             ERROR_SUCCESS &&
+         data == read;
 }
 
 bool SeededValuePresent() {
@@ -308,13 +320,7 @@ TEST_F(HivesafeWindowTest, RestoresARepairsUndoFile) {
   Select(RowOf(name));
   boxes().answers = {IDOK};
   Press(control(shell::kCmdRestore));
-  const auto restored = [] {
-    wchar_t data[64] = {};
-    DWORD size = sizeof data;
-    return RegGetValueW(HKEY_CURRENT_USER, kTestKey, L"undone", RRF_RT_REG_SZ, nullptr, data,
-                        &size) == ERROR_SUCCESS &&
-           std::wstring(data) == L"put back by the undo file";
-  };
+  const auto restored = [] { return HoldsString(L"undone", L"put back by the undo file"); };
   EXPECT_TRUE(PumpUntil(restored, 120)) << "the value did not come back";
   EXPECT_TRUE(PumpUntil([] { return !RegeditRunning(); }, 120));
 }
@@ -371,7 +377,7 @@ TEST_F(HivesafeWindowTest, DeleteAsksThenRemovesTheFileAndTheRow) {
   }
 }
 
-// Last, as it leaves the window where it found it: at another DPI the
+// It leaves the window where it found it: at another DPI the
 // window takes the suggested rectangle and its design, and under High
 // Contrast its welcome and description are in the system's colours.
 TEST_F(HivesafeWindowTest, FollowsANewDpiAndHighContrast) {
@@ -416,6 +422,77 @@ TEST_F(HivesafeWindowTest, FollowsANewDpiAndHighContrast) {
   seam.Set(kHouse);
   SendMessageW(window, WM_SYSCOLORCHANGE, 0, 0);
   EXPECT_EQ(InkOf(control(shell::kBackupLabel6)).text, RGB(255, 255, 255));
+}
+
+// The tool by keyboard alone, keys posted to the focus: Tab to a button and
+// Enter or Space, the arrows in the list, Esc to end. Last of the window's
+// tests, as Esc ends the window.
+TEST_F(HivesafeWindowTest, TheKeyboardAloneBacksUpRestoresDeletesAndEndsWithEsc) {
+  ASSERT_TRUE(FirstBackupDone());
+  SetForegroundWindow(window_->hwnd());
+  keyboard::Settle();
+  ASSERT_TRUE(shell::HasFocusIn(window_->hwnd()));
+  // The row the arrows reach for `name`; false when none does.
+  const auto arrow_to = [](const std::string& name) {
+    if (keyboard::TabTo(list()).empty()) return false;
+    keyboard::Press(VK_HOME);
+    for (int row = 0; row <= ListView_GetItemCount(list()); ++row) {
+      const int selected = ListView_GetNextItem(list(), -1, LVNI_SELECTED);
+      if (selected >= 0 && shell::ItemText(list(), selected, 0) == name) return true;
+      keyboard::Press(VK_DOWN);
+    }
+    return false;
+  };
+
+  // Backup: while the export starts the buttons are disabled and the focus
+  // waits on the list; then it is back on the button.
+  std::vector<std::string> before;
+  for (int row = 0; row < ListView_GetItemCount(list()); ++row) {
+    before.push_back(shell::ItemText(list(), row, 0));
+  }
+  const int completed = boxes().Count(Text("RBC_7"));
+  ASSERT_FALSE(keyboard::TabTo(control(shell::kCmdBackup)).empty());
+  keyboard::Press(VK_RETURN);
+  EXPECT_EQ(GetFocus(), control(shell::kCmdBackup));
+  ASSERT_TRUE(PumpUntil([&] { return boxes().Count(Text("RBC_7")) > completed; }, 120))
+      << "the backup Enter started did not complete";
+  std::string made;
+  for (int row = 0; row < ListView_GetItemCount(list()); ++row) {
+    const std::string name = shell::ItemText(list(), row, 0);
+    if (std::find(before.begin(), before.end(), name) == before.end()) made = name;
+  }
+  ASSERT_FALSE(made.empty()) << "a new backup is listed";
+  EXPECT_TRUE(fs::exists(BackupFile(made)));
+
+  // Restore, with Space, of a small file chosen with the arrows.
+  const std::string small = "Repair undo 2-2-2026 00-00-00";
+  const repair::SavedValue value{platform::kCurrentUser, platform::WideToUtf8(kTestKey),
+                                 "by keyboard", REG_SZ,
+                                 common::Utf16LeBytes(std::u16string(u"restored\0", 9))};
+  {
+    std::ofstream file(BackupFile(small), std::ios::binary);
+    file << repair::RegFileBytes({value});
+  }
+  window_->CheckRegs();
+  ASSERT_TRUE(arrow_to(small));
+  boxes().answers = {IDOK};
+  ASSERT_FALSE(keyboard::TabTo(control(shell::kCmdRestore)).empty());
+  keyboard::Press(VK_SPACE);
+  const auto restored = [] { return HoldsString(L"by keyboard", L"restored"); };
+  EXPECT_TRUE(PumpUntil(restored, 120)) << "the value did not come back";
+  EXPECT_TRUE(PumpUntil([] { return !RegeditRunning(); }, 120));
+
+  // Delete, with Enter, of the backup made above.
+  ASSERT_TRUE(arrow_to(made));
+  boxes().answers = {IDOK};
+  ASSERT_FALSE(keyboard::TabTo(control(shell::kCmdDelete)).empty());
+  keyboard::Press(VK_RETURN);
+  EXPECT_FALSE(fs::exists(BackupFile(made)));
+  EXPECT_LT(RowOf(made), 0);
+
+  // Esc ends the tool.
+  keyboard::Press(VK_ESCAPE);
+  EXPECT_TRUE(window_->closed());
 }
 
 // A "Backups" that cannot be a folder: the tool says so instead of

@@ -334,6 +334,46 @@ TEST_F(LanguageChangerTest, CancelStartsNothingAndStoresNothing) {
   EXPECT_EQ(StoredLanguage(), std::nullopt);
 }
 
+// The dialog by keyboard alone, keys posted to whichever of its controls has
+// the focus: Esc cancels; an arrow and Enter choose.
+TEST_F(LanguageChangerTest, TheKeyboardAloneCancelsOrChooses) {
+  PlaceAll();
+  const struct {
+    const char* what;
+    std::vector<UINT> keys;
+    std::optional<std::wstring> stored;
+    size_t tidemarks;
+  } cases[] = {
+      {"Esc", {VK_ESCAPE}, std::nullopt, 0},
+      {"Down, Enter", {VK_DOWN, VK_RETURN}, L"Espa\u00F1ol", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    HWND dialog = StartLanguageToItsDialog();
+    ASSERT_NE(dialog, nullptr) << "no language dialog";
+    for (UINT key : c.keys) {
+      GUITHREADINFO thread{sizeof thread};
+      ASSERT_TRUE(GetGUIThreadInfo(GetWindowThreadProcessId(dialog, nullptr), &thread));
+      ASSERT_NE(thread.hwndFocus, nullptr) << "a control of the dialog has the focus";
+      const LPARAM data = 1 | static_cast<LPARAM>(MapVirtualKeyW(key, MAPVK_VK_TO_VSC)) << 16;
+      PostMessageW(thread.hwndFocus, WM_KEYDOWN, key, data);
+      PostMessageW(thread.hwndFocus, WM_KEYUP, key, data | (LPARAM{3} << 30));
+      Sleep(300);  // the dialog's thread takes the key
+    }
+    EXPECT_TRUE(LanguageEnds());
+    EXPECT_EQ(StoredLanguage(), c.stored);
+    for (DWORD waited = 0; waited < kPatience && ProcessesOf(Tidemark()).size() < c.tidemarks;
+         waited += 100) {
+      Sleep(100);
+    }
+    EXPECT_EQ(ProcessesOf(Tidemark()).size(), c.tidemarks);
+    for (DWORD pid : ProcessesOf(Tidemark())) End(pid);
+    CloseHandle(language_.hProcess);
+    CloseHandle(language_.hThread);
+    language_ = {};
+  }
+}
+
 // Without its library there is no choice to make: it ends, silently.
 TEST_F(LanguageChangerTest, AloneInAFolderItEndsWithoutAWord) {
   Place({L"language.exe"});

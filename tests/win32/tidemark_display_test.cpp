@@ -225,7 +225,7 @@ TEST_F(TidemarkDisplayTest, BackAtItsFirstDpiEveryControlIsWhereItWas) {
 }
 
 TEST_F(TidemarkDisplayTest, AnOpenPageFollowsTheNewDpi) {
-  SendMessageW(link(1), WM_LBUTTONDOWN, MK_LBUTTON, 0);  // "Scan options"
+  tidemark_test::ClickLink(link(1));  // "Scan options"
   ASSERT_TRUE(IsWindowVisible(control(shell::kPicTab0)));
   MoveToDpi(main(), 192);
   const shell::Layout layout(192);

@@ -18,21 +18,7 @@ using tidemark_test::Row;
 using tidemark_test::Rows;
 using tidemark_test::WindowText;
 
-// What a test does once the modal dialog is up.
-std::function<void(HWND)> dialog_script;
-
-void CALLBACK RunDialogScript(HWND, UINT, UINT_PTR timer, DWORD) {
-  HWND dialog = FindWindowW(shell::kExcludeDialogClass, nullptr);
-  if (!dialog || !IsWindowVisible(dialog)) return;  // not up yet: next tick
-  KillTimer(nullptr, timer);
-  auto script = std::move(dialog_script);
-  script(dialog);
-}
-
-void WhenDialogShows(std::function<void(HWND)> script) {
-  dialog_script = std::move(script);
-  SetTimer(nullptr, 0, 10, &RunDialogScript);
-}
+using tidemark_test::WhenDialogShows;
 
 void Type(HWND dialog, const std::string& text) {
   shell::SetText(GetDlgItem(dialog, shell::kTxtLocation), text);
@@ -162,7 +148,7 @@ TEST_F(TidemarkExclusionsTest, EachWayOutButOkIsNoConfirmation) {
 }
 
 TEST_F(TidemarkExclusionsTest, ThePageAddsChecksEditsAndRemovesRulesInTheFile) {
-  SendMessageW(link(3), WM_LBUTTONDOWN, MK_LBUTTON, 0);
+  tidemark_test::ClickLink(link(3));
   ASSERT_TRUE(IsWindowVisible(control(shell::kPicTab2)));
   const std::string no = Text("HIVECARE_REGCLEANER_STRING_47");
 
@@ -222,7 +208,7 @@ TEST_F(TidemarkExclusionsTest, AddToExcludeListTurnsTheProblemIntoARule) {
                         LVIS_SELECTED | LVIS_FOCUSED);
   boxes_.shown.clear();
 
-  SendMessageW(link(4), WM_LBUTTONDOWN, MK_LBUTTON, 0);
+  tidemark_test::ClickLink(link(4));
 
   ASSERT_EQ(boxes_.shown.size(), 1u);
   EXPECT_EQ(boxes_.shown[0].text, Text("HIVECARE_REGCLEANER_STRING_26"));

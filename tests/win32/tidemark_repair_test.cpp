@@ -206,7 +206,7 @@ TEST_F(TidemarkRepairTest, DeletesExactlyTheValuesOfTheRepairedRows) {
 
   // Rows 2 and 4 by the "Repair selected" link.
   Select({1, 3});
-  SendMessageW(link(6), WM_LBUTTONDOWN, MK_LBUTTON, 0);
+  tidemark_test::ClickLink(link(6));
   ExpectAskedThenTold("HIVECARE_REGCLEANER_STRING_84");
   EXPECT_EQ(Differences(before, TakeSnapshot()), (std::set<std::string>{Gone(found[1]), Gone(found[3])}));
   EXPECT_EQ(Rows(control(shell::kLvInvalidLoc)),
@@ -233,9 +233,9 @@ TEST_F(TidemarkRepairTest, NoDeletesNothingButStillTells) {
   boxes_.yes_no_answer = scan::kIdNo;
 
   Select({0});
-  SendMessageW(link(6), WM_LBUTTONDOWN, MK_LBUTTON, 0);
+  tidemark_test::ClickLink(link(6));
   ExpectAskedThenTold("HIVECARE_REGCLEANER_STRING_84");
-  SendMessageW(link(5), WM_LBUTTONDOWN, MK_LBUTTON, 0);
+  tidemark_test::ClickLink(link(5));
   ExpectAskedThenTold("HIVECARE_REGCLEANER_STRING_81");
 
   EXPECT_TRUE(Differences(before, TakeSnapshot()).empty());
@@ -389,7 +389,7 @@ TEST_F(TidemarkRepairTest, ScanAndLinksWaitForTheRepair) {
   PostMessageW(control(shell::kCmdScan), BM_CLICK, 0, 0);
   PostMessageW(window_->hwnd(), WM_COMMAND, MAKEWPARAM(shell::LinkId(5), STN_CLICKED),
                reinterpret_cast<LPARAM>(link(5)));
-  SendMessageW(link(6), WM_LBUTTONDOWN, MK_LBUTTON, 0);
+  tidemark_test::ClickLink(link(6));
 
   MSG pending;
   EXPECT_FALSE(PeekMessageW(&pending, nullptr, 0, 0, PM_NOREMOVE) &&
@@ -450,7 +450,7 @@ TEST_F(TidemarkRepairTest, NamesWithUnpairedSurrogatesSurviveTheRoundTrip) {
   const Snapshot before = TakeSnapshot();
 
   Select({chosen});
-  SendMessageW(link(6), WM_LBUTTONDOWN, MK_LBUTTON, 0);
+  tidemark_test::ClickLink(link(6));
   const std::string undo = ExpectAskedThenTold("HIVECARE_REGCLEANER_STRING_84");
   EXPECT_EQ(Differences(before, TakeSnapshot()), std::set<std::string>{Gone(found[chosen])});
   EXPECT_EQ(Rows(control(shell::kLvInvalidLoc)), std::vector<Row>{found[1 - chosen]});

@@ -52,7 +52,7 @@ class TidemarkStartupTest : public ::testing::Test {
   }
   HWND Start(int id) const { return window_->start_page()->control(id); }
   void Click(HWND target) { SendMessageW(target, BM_CLICK, 0, 0); }
-  void ClickLink(HWND target) { SendMessageW(target, WM_LBUTTONDOWN, MK_LBUTTON, 0); }
+  void ClickLink(HWND target) { tidemark_test::ClickLink(target); }
   std::string Text(const char* id) { return texts_.GetText(id); }
 
   tidemark_test::SavedKey settings_{HKEY_CURRENT_USER, tidemark_test::kSettingsKey,
@@ -114,6 +114,7 @@ TEST_F(TidemarkStartupTest, RepairAllBringsTheStartPageBackAndNextTheSameWindow)
   Click(Start(shell::kStartOKButton));
   window_->AppendProblem({"HKEY_CURRENT_USER\\Software\\SuiteTest\\tidemark_startup_test",
                           "gone", "C:\\missing.exe", "reason", "1", ""});
+  window_->EnableLink(5, true);  // as the end of a scan does: a disabled link does not run
 
   ClickLink(window_->control(shell::LinkId(5)));
 

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,6 +23,7 @@
 #include "scan/scan_window.h"
 #include "platform/win32/program_folder.h"
 #include "shell/controls.h"
+#include "shell/exclude_dialog.h"
 #include "shell/main_window.h"
 #include "saved_state.h"
 
@@ -112,6 +114,32 @@ inline void RemoveUndoFiles() {
   RemoveDirectoryW(folder.c_str());
 }
 
+// What a test does once the exclusion dialog, modal, is up: the dialog's
+// own loop dispatches the thread timer that looks for it.
+inline std::function<void(HWND)>& DialogScript() {
+  static std::function<void(HWND)> script;
+  return script;
+}
+
+inline void CALLBACK RunDialogScript(HWND, UINT, UINT_PTR timer, DWORD) {
+  HWND dialog = FindWindowW(shell::kExcludeDialogClass, nullptr);
+  if (!dialog || !IsWindowVisible(dialog)) return;  // not up yet: next tick
+  KillTimer(nullptr, timer);
+  auto script = std::move(DialogScript());
+  script(dialog);
+}
+
+inline void WhenDialogShows(std::function<void(HWND)> script) {
+  DialogScript() = std::move(script);
+  SetTimer(nullptr, 0, 10, &RunDialogScript);
+}
+
+// A click on a link, as the mouse gives it: pressed and let go over it.
+inline void ClickLink(HWND link) {
+  SendMessageW(link, WM_LBUTTONDOWN, MK_LBUTTON, 0);
+  SendMessageW(link, WM_LBUTTONUP, 0, 0);
+}
+
 inline std::string WindowText(HWND window) {
   wchar_t buffer[512] = {};
   GetWindowTextW(window, buffer, 512);
@@ -140,6 +168,7 @@ class MainWindowTest : public ::testing::Test {
     window_ = std::make_unique<shell::MainWindow>(registry_, files_, texts_, boxes_,
                                                   platform::ProgramFolder());
     ASSERT_TRUE(window_->Create());
+    if (stay_on_start_page_) return;
     // Past the start page, as the user goes.
     if (shell::StartPage* start = window_->start_page()) {
       SendMessageW(start->control(shell::kStartOKButton), BM_CLICK, 0, 0);
@@ -174,6 +203,8 @@ class MainWindowTest : public ::testing::Test {
   std::optional<SavedKey> settings_;
   std::optional<SavedFile> exclude_file_;
   std::unique_ptr<shell::MainWindow> window_;
+  // Set by a test that leaves the start page itself.
+  bool stay_on_start_page_ = false;
 };
 
 }  // namespace tidemark_test

@@ -25,7 +25,7 @@ RECT PlaceIn(HWND window, HWND control) {
 class TidemarkWindowTest : public tidemark_test::MainWindowTest {
  protected:
   // A click on a link, as the mouse gives it.
-  void Click(HWND target) { SendMessageW(target, WM_LBUTTONDOWN, MK_LBUTTON, 0); }
+  void Click(HWND target) { tidemark_test::ClickLink(target); }
 };
 
 TEST_F(TidemarkWindowTest, TakesItsTextsFromTheLanguageLibrary) {
@@ -149,7 +149,7 @@ class MessagePumpTest : public ::testing::Test {
 };
 
 TEST_F(MessagePumpTest, YieldHandlesTheQueueAtMostOncePerInterval) {
-  shell::MessagePump pump(nullptr, std::chrono::hours(1));
+  shell::MessagePump pump(std::chrono::hours(1));
   PostMessageW(target_, WM_APP, 0, 0);
   pump.Yield();  // the first yield pumps
   EXPECT_EQ(handled, 1);
@@ -160,7 +160,7 @@ TEST_F(MessagePumpTest, YieldHandlesTheQueueAtMostOncePerInterval) {
   pump.Pump();
   EXPECT_EQ(handled, 2);
 
-  shell::MessagePump eager(nullptr, std::chrono::milliseconds(0));
+  shell::MessagePump eager(std::chrono::milliseconds(0));
   for (int expected : {3, 4}) {
     PostMessageW(target_, WM_APP, 0, 0);
     eager.Yield();
@@ -169,7 +169,7 @@ TEST_F(MessagePumpTest, YieldHandlesTheQueueAtMostOncePerInterval) {
 }
 
 TEST_F(MessagePumpTest, DeferCountsAsAPump) {
-  shell::MessagePump pump(nullptr, std::chrono::hours(1));
+  shell::MessagePump pump(std::chrono::hours(1));
   pump.Defer();
   PostMessageW(target_, WM_APP, 0, 0);
   pump.Yield();
@@ -178,7 +178,7 @@ TEST_F(MessagePumpTest, DeferCountsAsAPump) {
 
 // However late it comes, the first yield after a press does not pump.
 TEST_F(MessagePumpTest, DeferSkipsTheNextYieldWhateverItsTime) {
-  shell::MessagePump pump(nullptr, std::chrono::milliseconds(0));
+  shell::MessagePump pump(std::chrono::milliseconds(0));
   pump.Defer();
   PostMessageW(target_, WM_APP, 0, 0);
   pump.Yield();

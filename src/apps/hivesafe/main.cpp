@@ -3,6 +3,7 @@
 // run at once; each starts its own backup.
 #include <windows.h>
 
+#include "platform/win32/com_apartment.h"
 #include "platform/win32/message_boxes_win32.h"
 #include "platform/win32/phrasebook_texts.h"
 #include "platform/win32/program_folder.h"
@@ -18,6 +19,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int show) {
   SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
 
   shell::RegisterControlClasses();
+  const platform::ComApartment apartment;
 
   platform::Win32FileSystem files;
   platform::Win32ProcessRunner runner;

@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include "platform/win32/com_apartment.h"
 #include "platform/win32/message_boxes_win32.h"
 #include "platform/win32/phrasebook_texts.h"
 #include "platform/win32/win32_file_system.h"
@@ -17,6 +18,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
 
   shell::RegisterControlClasses();
+  const platform::ComApartment apartment;
 
   platform::Win32Registry registry;
   platform::Win32FileSystem files;
