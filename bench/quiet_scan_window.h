@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "scan/scan_area.h"
-#include "scan/scan_window.h"
+#include "scan/headless_scan_window.h"
 #include "shell/message_pump.h"
 
 namespace bench {
 
-class QuietScanWindow : public scan::ScanWindow {
+class QuietScanWindow : public scan::HeadlessScanWindow {
  public:
   explicit QuietScanWindow(std::string caption) : caption_(std::move(caption)) {}
   const std::vector<scan::ProblemEntry>& problems() const { return problems_; }
@@ -23,19 +23,9 @@ class QuietScanWindow : public scan::ScanWindow {
 
   std::string ScanCaption() override { return caption_; }
   void SetScanCaption(const std::string& caption) override { caption_ = caption; }
-  void SetScanLinkCaption(const std::string&) override {}
   void Yield() override { pump_.Yield(); }
   void ClearProblems() override { problems_ = {}; }  // the memory goes too
   void AppendProblem(const scan::ProblemEntry& entry) override { problems_.push_back(entry); }
-  void EnableProblemList(bool) override {}
-  void SetCountLabel(const std::string&) override {}
-  void SetStatusPanel(int, const std::string&) override {}
-  void ShowProgress(bool) override {}
-  void SetProgress(int) override {}
-  void SetBusyCursor(bool) override {}
-  void PlayClip(const std::string&) override {}
-  void StopClip() override {}
-  void EnableLink(int, bool) override {}
   int ShowMessage(const std::string&, const std::string&, unsigned) override { return 1; }
   bool SkipCdLan() override { return false; }
   std::vector<scan::ScanArea> ScanAreas() override { return areas_; }

@@ -8,8 +8,14 @@
 
 namespace scan {
 
+const std::vector<std::string>& AreaCodes() {
+  static const std::vector<std::string> codes =
+      common::Split("HKCU;HKU;HKLM;DLL;VDD;FONT;IFA;COM", ';');
+  return codes;
+}
+
 std::vector<ScanArea> DefaultScanAreas(common::TextSource& texts) {
-  const std::vector<std::string> codes = common::Split("HKCU;HKU;HKLM;DLL;VDD;FONT;IFA;COM", ';');
+  const std::vector<std::string>& codes = AreaCodes();
   const std::vector<std::string> names = common::Split(
       "HKEY_CURRENT_USER;HKEY_USERS;HKEY_LOCAL_MACHINE;Invalid Shared Dll's;"
       "Vitual Device Derives;Bad Font References;Invalid File Associations;ActiveX and COM",

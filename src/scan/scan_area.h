@@ -16,6 +16,9 @@ struct ScanArea {
   bool checked = true;
 };
 
+// The codes of the eight areas, in list order.
+const std::vector<std::string>& AreaCodes();
+
 // The eight areas, all checked, with their descriptions in the current language.
 std::vector<ScanArea> DefaultScanAreas(common::TextSource& texts);
 

@@ -95,6 +95,7 @@ void ScanEngine::RunAreas() {
     if (area.checked) {
       area_scanned = true;
       window_.Yield();
+      window_.BeginArea(area.code);
       ScanKey(area.code);
       window_.Yield();
     }

@@ -37,6 +37,10 @@ class ScanWindow {
   virtual void SetScanCaption(const std::string& caption) = 0;
   virtual void SetScanLinkCaption(const std::string& caption) = 0;
 
+  // The scanner of a checked area is about to start: the rows appended
+  // until the next call are that area's.
+  virtual void BeginArea(const std::string& code) { static_cast<void>(code); }
+
   // Lets the window handle what is queued (repaint, a second press, ...).
   // A press on the scan button runs ScanEngine::OnScanPressed nested in here.
   virtual void Yield() = 0;

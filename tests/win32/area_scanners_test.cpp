@@ -11,6 +11,7 @@
 #include "platform/win32/phrasebook_texts.h"
 #include "platform/win32/win32_file_system.h"
 #include "platform/win32/win32_registry.h"
+#include "scan/headless_scan_window.h"
 #include "scan/kept_texts.h"
 #include "scan/scan_engine.h"
 
@@ -43,26 +44,16 @@ constexpr char kFontsFolderFont[] = "suitetest-present.ttf";
 constexpr const char* kAreas[] = {"COM", "IFA", "DLL", "FONT"};
 
 // The window side of a scan that runs to its end: the stop caption stays.
-class PlainScanWindow : public scan::ScanWindow {
+class PlainScanWindow : public scan::HeadlessScanWindow {
  public:
   explicit PlainScanWindow(std::string caption) : caption_(std::move(caption)) {}
   Rows rows;
 
   std::string ScanCaption() override { return caption_; }
   void SetScanCaption(const std::string& caption) override { caption_ = caption; }
-  void SetScanLinkCaption(const std::string&) override {}
   void Yield() override {}
   void ClearProblems() override { rows.clear(); }
   void AppendProblem(const scan::ProblemEntry& entry) override { rows.push_back(entry); }
-  void EnableProblemList(bool) override {}
-  void SetCountLabel(const std::string&) override {}
-  void SetStatusPanel(int, const std::string&) override {}
-  void ShowProgress(bool) override {}
-  void SetProgress(int) override {}
-  void SetBusyCursor(bool) override {}
-  void PlayClip(const std::string&) override {}
-  void StopClip() override {}
-  void EnableLink(int, bool) override {}
   int ShowMessage(const std::string&, const std::string&, unsigned) override { return scan::kIdOk; }
   bool SkipCdLan() override { return false; }
   std::vector<scan::ScanArea> ScanAreas() override { return {}; }

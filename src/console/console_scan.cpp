@@ -1,0 +1,165 @@
+#include "console/console_scan.h"
+
+#include <algorithm>
+#include <chrono>
+#include <utility>
+
+#include "console/counting_registry.h"
+#include "repair/exclusion_list.h"
+#include "repair/preferences.h"
+#include "repair/repair.h"
+#include "scan/scan_area.h"
+#include "scan/scan_engine.h"
+
+namespace console {
+
+ConsoleScanWindow::ConsoleScanWindow(const scan::KeptTexts& kept, const ConsoleHost& host,
+                                     std::vector<scan::ScanArea> areas, bool skip_cd_net,
+                                     std::function<void(const std::string& area)> yielded)
+    : kept_(kept),
+      host_(host),
+      areas_(std::move(areas)),
+      skip_cd_net_(skip_cd_net),
+      caption_(kept.idle_caption),
+      yielded_(std::move(yielded)) {}
+
+std::string ConsoleScanWindow::ScanCaption() {
+  // The engine stops at its next test once the button would read "idle"
+  // again: that is how a press on the button stops a scan in the window.
+  return stop_requested() ? kept_.idle_caption : caption_;
+}
+
+void ConsoleScanWindow::BeginArea(const std::string& code) {
+  area_ = code;
+  started_areas_.push_back(code);
+}
+
+void ConsoleScanWindow::Yield() {
+  if (yielded_) yielded_(area_);
+}
+
+void ConsoleScanWindow::AppendProblem(const scan::ProblemEntry& entry) {
+  rows_.push_back({entry, area_, false});
+}
+
+int ConsoleScanWindow::ShowMessage(const std::string&, const std::string&, unsigned style) {
+  // The one question is the repair's "delete these?": --repair said yes.
+  return (style & scan::kMbYesNo) == scan::kMbYesNo ? scan::kIdYes : scan::kIdOk;
+}
+
+std::vector<int> ConsoleScanWindow::SelectedProblemRows() {
+  std::vector<int> all(rows_.size());
+  for (std::size_t i = 0; i < all.size(); ++i) all[i] = static_cast<int>(i);
+  return all;
+}
+
+void ConsoleScanWindow::RemoveProblemRows(const std::vector<int>& positions) {
+  for (const int position : positions) rows_.at(position).repaired = true;
+}
+
+namespace {
+
+// The areas in list order, checked as the options or the stored choice say.
+std::vector<scan::ScanArea> ChosenAreas(platform::Registry& registry, common::TextSource& texts,
+                                        const ScanOptions& options) {
+  std::vector<scan::ScanArea> areas = scan::LoadLocations(registry, texts);
+  if (options.areas) {
+    for (scan::ScanArea& area : areas) {
+      area.checked = std::find(options.areas->begin(), options.areas->end(), area.code) !=
+                     options.areas->end();
+    }
+  }
+  return areas;
+}
+
+// The entry of the reason table that `reason` is; -1 for none.
+int ReasonId(const scan::KeptTexts& kept, const std::string& reason) {
+  if (reason.empty()) return -1;
+  const auto found = std::find(kept.reason.begin(), kept.reason.end(), reason);
+  return found == kept.reason.end() ? -1 : static_cast<int>(found - kept.reason.begin());
+}
+
+std::uint32_t RegType(const std::string& decimal) {
+  std::uint32_t type = 0;
+  for (const char digit : decimal) {
+    if (digit < '0' || digit > '9') break;
+    type = type * 10 + static_cast<std::uint32_t>(digit - '0');
+  }
+  return type;
+}
+
+}  // namespace
+
+ConsoleScanResult RunConsoleScan(platform::Registry& registry, platform::FileSystem& files,
+                                 common::TextSource& texts, const ScanOptions& options,
+                                 const ConsoleHost& host) {
+  const auto started = std::chrono::steady_clock::now();
+  ConsoleScanResult result;
+  const scan::KeptTexts kept = scan::KeptTexts::Load(texts);
+  CountingRegistry counting(registry);
+
+  std::vector<scan::ScanArea> areas = ChosenAreas(registry, texts, options);
+  if (std::none_of(areas.begin(), areas.end(), [](const scan::ScanArea& a) { return a.checked; })) {
+    result.failure = "no area to scan: none is checked in tidemark; choose some with --areas";
+    return result;
+  }
+  const bool skip_cd_net = options.skip_cd_net.value_or(repair::LoadSkipCdLan(registry));
+  ConsoleScanWindow window(kept, host, std::move(areas), skip_cd_net,
+                           [&host, &counting](const std::string& area) {
+                             if (host.progress) host.progress(area, counting.keys_opened());
+                           });
+
+  if (!options.no_exclude) {
+    const std::string path = options.exclude_file.value_or(host.program_folder + "\\Exclude.lst");
+    if (options.exclude_file && !files.FileExists(path)) {
+      result.failure = "cannot read the exclusion file " + path;
+      return result;
+    }
+    repair::ExclusionEditor(files, texts, window, kept, path).LoadExclude();
+  }
+
+  scan::ScanEngine engine(counting, files, texts, window, kept);
+  engine.OnScanPressed();
+  result.summary.complete = !window.stop_requested();
+
+  if (options.repair && result.summary.complete) {
+    repair::Repairer repairer(counting, files, texts, window, kept,
+                              options.undo_dir.value_or(backup::BackupFolder(host.program_folder)));
+    const repair::RepairOutcome outcome = repairer.Remove(false);
+    if (outcome == repair::RepairOutcome::kUndoFailed) {
+      result.failure = "cannot write the undo file in " +
+                       options.undo_dir.value_or(backup::BackupFolder(host.program_folder)) +
+                       "; nothing was deleted";
+    }
+    if (outcome == repair::RepairOutcome::kStopped) result.summary.complete = false;
+    if (!repairer.undo_file().empty()) result.summary.undo_file = repairer.undo_file();
+  }
+
+  for (const std::string& area : window.started_areas()) {
+    result.summary.problems_per_area.emplace_back(area, 0);
+  }
+  for (const ConsoleScanWindow::Row& row : window.rows()) {
+    ProblemRecord record{row.entry.location,    row.entry.value_name,
+                         row.entry.value_data,  row.entry.reason,
+                         ReasonId(kept, row.entry.reason), RegType(row.entry.reg_type),
+                         row.area,              std::nullopt};
+    if (options.repair && result.failure.empty()) record.repaired = row.repaired;
+    for (auto& [area, count] : result.summary.problems_per_area) {
+      if (area == row.area) ++count;
+    }
+    result.records.push_back(std::move(record));
+  }
+  result.summary.keys_visited = counting.keys_opened();
+  result.summary.values_judged = counting.values_read();
+  result.summary.seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  return result;
+}
+
+int ExitStatusOf(const ConsoleScanResult& result) {
+  if (!result.failure.empty()) return kExitFailure;
+  if (!result.summary.complete) return kExitInterrupted;
+  return result.records.empty() ? kExitNoProblems : kExitProblems;
+}
+
+}  // namespace console

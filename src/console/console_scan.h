@@ -1,0 +1,118 @@
+// A scan and repair without a window: the scan engine and the repair run
+// over a console host that keeps the rows in memory, answers the repair's
+// question with yes (asking is what --repair already did) and stops when
+// the user presses Ctrl+C.
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "backup/backup_names.h"
+#include "common/text_source.h"
+#include "console/scan_options.h"
+#include "console/scan_records.h"
+#include "platform/file_system.h"
+#include "platform/registry.h"
+#include "repair/repair_window.h"
+#include "scan/kept_texts.h"
+#include "scan/headless_scan_window.h"
+
+namespace console {
+
+// What the program around the scan supplies.
+struct ConsoleHost {
+  std::string program_folder;  // no trailing backslash
+  // Set (from another thread) to stop the scan, or the repair after its
+  // current row.
+  const std::atomic<bool>* stop = nullptr;
+  std::function<backup::Moment()> now;  // local time: names the undo file
+  // Called often during the scan with the current area and the keys
+  // visited so far; may be empty.
+  std::function<void(const std::string& area, std::uint64_t keys)> progress;
+};
+
+struct ConsoleScanResult {
+  std::vector<ProblemRecord> records;
+  ScanSummary summary;
+  // One line when the scan or repair could not run (exit status 3).
+  std::string failure;
+};
+
+// Scans the areas the options choose (or the stored choice) as tidemark
+// would, with its exclusion rules and CD-ROM/network filter, then repairs
+// every row with --repair.
+ConsoleScanResult RunConsoleScan(platform::Registry& registry, platform::FileSystem& files,
+                                 common::TextSource& texts, const ScanOptions& options,
+                                 const ConsoleHost& host);
+
+// The exit status for a finished run.
+int ExitStatusOf(const ConsoleScanResult& result);
+
+// The host side of the engine and the repair: plain data.
+class ConsoleScanWindow : public scan::HeadlessScanWindow, public repair::RepairWindow {
+ public:
+  // `yielded` runs at every yield of the engine with the current area.
+  ConsoleScanWindow(const scan::KeptTexts& kept, const ConsoleHost& host,
+                    std::vector<scan::ScanArea> areas, bool skip_cd_net,
+                    std::function<void(const std::string& area)> yielded);
+
+  struct Row {
+    scan::ProblemEntry entry;
+    std::string area;
+    bool repaired = false;
+  };
+  const std::vector<Row>& rows() const { return rows_; }
+  // The areas in the order their scanners started.
+  const std::vector<std::string>& started_areas() const { return started_areas_; }
+  bool stop_requested() const { return host_.stop && host_.stop->load(); }
+
+  // ScanWindow
+  std::string ScanCaption() override;
+  void SetScanCaption(const std::string& caption) override { caption_ = caption; }
+  void BeginArea(const std::string& code) override;
+  void Yield() override;
+  void ClearProblems() override { rows_.clear(); }
+  void AppendProblem(const scan::ProblemEntry& entry) override;
+  void SetCountLabel(const std::string&) override {}  // the repair's, too
+  int ShowMessage(const std::string& text, const std::string& title, unsigned style) override;
+  bool SkipCdLan() override { return skip_cd_net_; }
+  std::vector<scan::ScanArea> ScanAreas() override { return areas_; }
+  const std::vector<scan::ExcludeRule>& ExcludeRules() override { return rules_; }
+  std::string ProgramFolder() override { return host_.program_folder; }
+
+  // RepairWindow: every row is chosen.
+  int ProblemRowCount() override { return static_cast<int>(rows_.size()); }
+  scan::ProblemEntry ProblemRow(int index) override { return rows_.at(index).entry; }
+  std::vector<int> SelectedProblemRows() override;
+  // The rows stay, marked as repaired: the report lists them all.
+  void RemoveProblemRows(const std::vector<int>& positions) override;
+  std::optional<int> SelectedProblemRow() override { return std::nullopt; }
+  std::vector<scan::ExcludeRule>& ExcludeRulesModel() override { return rules_; }
+  void ShowExcludeRules() override {}
+  std::optional<int> SelectedExcludeRule() override { return std::nullopt; }
+  void ScrollExcludeRuleIntoView(int) override {}
+  repair::ExcludeDialogResult ShowExcludeDialog(const repair::ExcludeDialogResult&) override {
+    return {};
+  }
+  bool RepairStopped() override { return stop_requested(); }
+  backup::Moment Now() override { return host_.now ? host_.now() : backup::Moment{}; }
+  void HideMainWindow() override {}
+  void ShowStartPage() override {}
+
+ private:
+  const scan::KeptTexts& kept_;
+  const ConsoleHost& host_;
+  std::vector<scan::ScanArea> areas_;
+  bool skip_cd_net_;
+  std::string caption_;
+  std::string area_;
+  std::vector<std::string> started_areas_;
+  std::vector<scan::ExcludeRule> rules_;
+  std::vector<Row> rows_;
+  std::function<void(const std::string& area)> yielded_;
+};
+
+}  // namespace console

@@ -1,0 +1,207 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <vector>
+
+#include "common/registry_settings.h"
+#include "console/console_scan.h"
+#include "fakes/map_text_source.h"
+#include "fakes/scan_fixture.h"
+#include "platform/memory_file_system.h"
+#include "platform/memory_registry.h"
+
+namespace {
+
+using console::ConsoleScanResult;
+using console::ProblemRecord;
+using console::ScanOptions;
+using platform::kCurrentUser;
+using platform::kLocalMachine;
+
+constexpr const char* kMissing = "C:\\Missing\\app.exe";
+// As programs store it, with its terminator: what an undo file can carry.
+const std::string kStoredMissing = std::string(kMissing) + '\0';
+constexpr const char* kProgram = "C:\\Prog";
+constexpr const char* kUndoDir = "C:\\Undo";
+
+class ConsoleScanTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    files.AddFolder(kProgram);
+    registry.SetString(kCurrentUser, "Software\\Vendor", "a", kStoredMissing);
+    registry.SetString(kCurrentUser, "Software\\Vendor", "b", "C:\\WINDOWS");  // exists
+    registry.SetString(kCurrentUser, "Software\\Other", "c", kStoredMissing);
+    registry.SetString(kLocalMachine, "SOFTWARE\\Vendor", "d", kStoredMissing);
+    host.program_folder = kProgram;
+    host.stop = &stop;
+    host.now = [] { return backup::Moment{{12, 12, 2026}, 23, 1, 2}; };
+  }
+  void TearDown() override { EXPECT_EQ(registry.OpenHandleCount(), 0u); }
+
+  ConsoleScanResult Run(const ScanOptions& options) {
+    return console::RunConsoleScan(registry, files, texts, options, host);
+  }
+  static ScanOptions Areas(std::vector<std::string> codes) {
+    ScanOptions options;
+    options.areas = std::move(codes);
+    return options;
+  }
+  static std::vector<std::string> Locations(const ConsoleScanResult& result) {
+    std::vector<std::string> locations;
+    for (const ProblemRecord& r : result.records) locations.push_back(r.location + "|" + r.value_name);
+    return locations;
+  }
+
+  platform::MemoryRegistry registry;
+  platform::MemoryFileSystem files;
+  fakes::MapTextSource texts = fakes::EnglishTexts();
+  std::atomic<bool> stop{false};
+  console::ConsoleHost host;
+};
+
+TEST_F(ConsoleScanTest, RecordsCarryEveryColumnAndTheirArea) {
+  const ConsoleScanResult result = Run(Areas({"HKCU", "HKLM"}));
+  ASSERT_EQ(result.failure, "");
+  EXPECT_EQ(Locations(result),
+            (std::vector<std::string>{"HKEY_CURRENT_USER\\software\\Other|c",
+                                      "HKEY_CURRENT_USER\\software\\Vendor|a",
+                                      "HKEY_LOCAL_MACHINE\\SOFTWARE\\Vendor|d"}));
+  const std::vector<std::string> areas = {"HKCU", "HKCU", "HKLM"};
+  for (std::size_t i = 0; i < result.records.size(); ++i) {
+    const ProblemRecord& r = result.records[i];
+    EXPECT_EQ(r.area, areas[i]);
+    EXPECT_EQ(r.value_data, kMissing);
+    EXPECT_EQ(r.reg_type, platform::kRegSz);
+    ASSERT_GE(r.reason_id, 0);
+    EXPECT_EQ(r.reason, "Reason " + std::to_string(r.reason_id));
+    EXPECT_FALSE(r.repaired.has_value());
+  }
+  EXPECT_EQ(result.summary.problems_per_area,
+            (std::vector<std::pair<std::string, int>>{{"HKCU", 2}, {"HKLM", 1}}));
+  EXPECT_TRUE(result.summary.complete);
+  EXPECT_GT(result.summary.keys_visited, 3u);
+  EXPECT_GE(result.summary.values_judged, 4u);
+  EXPECT_EQ(console::ExitStatusOf(result), console::kExitProblems);
+}
+
+TEST_F(ConsoleScanTest, AreasComeInListOrderWhateverOrderTheyAreGiven) {
+  const ConsoleScanResult result = Run(Areas({"HKLM", "HKCU"}));
+  EXPECT_EQ(result.summary.problems_per_area,
+            (std::vector<std::pair<std::string, int>>{{"HKCU", 2}, {"HKLM", 1}}));
+}
+
+TEST_F(ConsoleScanTest, WithoutAreasTheStoredChoiceHolds) {
+  registry.SetString(kCurrentUser, common::kSettingsKey, "LocState", "0;0;1;0;0;0;0;0");
+  const ConsoleScanResult result = Run(ScanOptions{});
+  EXPECT_EQ(Locations(result), (std::vector<std::string>{"HKEY_LOCAL_MACHINE\\SOFTWARE\\Vendor|d"}));
+
+  registry.SetString(kCurrentUser, common::kSettingsKey, "LocState", "0;0;0;0;0;0;0;0");
+  const ConsoleScanResult none = Run(ScanOptions{});
+  EXPECT_NE(none.failure, "");
+  EXPECT_EQ(console::ExitStatusOf(none), console::kExitFailure);
+}
+
+TEST_F(ConsoleScanTest, NothingFoundIsStatusZero) {
+  const ConsoleScanResult result = Run(Areas({"FONT"}));
+  EXPECT_TRUE(result.records.empty());
+  EXPECT_EQ(result.summary.problems_per_area, (std::vector<std::pair<std::string, int>>{{"FONT", 0}}));
+  EXPECT_EQ(console::ExitStatusOf(result), console::kExitNoProblems);
+}
+
+TEST_F(ConsoleScanTest, ExclusionRules) {
+  files.AddFile("C:\\Prog\\Exclude.lst", "\\Other;;No;;True\r\n");
+  files.AddFile("C:\\rules.lst", "software\\Vendor;;Yes;;True\r\n");
+  struct Case {
+    const char* name;
+    void (*set)(ScanOptions&);
+    std::vector<std::string> locations;
+  };
+  const std::vector<Case> cases = {
+      {"the file beside the program", [](ScanOptions&) {},
+       {"HKEY_CURRENT_USER\\software\\Vendor|a"}},
+      {"--exclude", [](ScanOptions& o) { o.exclude_file = "C:\\rules.lst"; },
+       {"HKEY_CURRENT_USER\\software\\Other|c"}},
+      {"--no-exclude", [](ScanOptions& o) { o.no_exclude = true; },
+       {"HKEY_CURRENT_USER\\software\\Other|c", "HKEY_CURRENT_USER\\software\\Vendor|a"}},
+  };
+  for (const Case& c : cases) {
+    ScanOptions options = Areas({"HKCU"});
+    c.set(options);
+    EXPECT_EQ(Locations(Run(options)), c.locations) << c.name;
+  }
+}
+
+TEST_F(ConsoleScanTest, AMissingExclusionFileNamedOnTheCommandLineFails) {
+  ScanOptions options = Areas({"HKCU"});
+  options.exclude_file = "C:\\nowhere.lst";
+  const ConsoleScanResult result = Run(options);
+  EXPECT_EQ(result.failure, "cannot read the exclusion file C:\\nowhere.lst");
+  EXPECT_EQ(console::ExitStatusOf(result), console::kExitFailure);
+}
+
+TEST_F(ConsoleScanTest, CdRomAndNetworkFilter) {
+  files.AddDrive('D', platform::kDriveCdRom);
+  registry.SetString(kCurrentUser, "Software\\Disc", "e", "D:\\setup.exe");
+  ScanOptions options = Areas({"HKCU"});
+  options.skip_cd_net = true;
+  EXPECT_EQ(Run(options).records.size(), 2u);
+  options.skip_cd_net = false;
+  EXPECT_EQ(Run(options).records.size(), 3u);
+}
+
+TEST_F(ConsoleScanTest, StopDuringTheScanKeepsWhatWasFound) {
+  // Stops once the first problem is in: the engine ends at its next test.
+  host.progress = [this](const std::string& area, std::uint64_t) {
+    if (area == "HKCU") stop = true;
+  };
+  ScanOptions options = Areas({"HKCU", "HKLM"});
+  options.repair = true;
+  const ConsoleScanResult result = Run(options);
+  EXPECT_FALSE(result.summary.complete);
+  EXPECT_EQ(console::ExitStatusOf(result), console::kExitInterrupted);
+  for (const ProblemRecord& r : result.records) EXPECT_EQ(r.area, "HKCU");
+  EXPECT_TRUE(registry.HasValue(kCurrentUser, "Software\\Vendor", "a")) << "no repair after a stop";
+  EXPECT_TRUE(files.ListFolder(kUndoDir).empty());
+}
+
+TEST_F(ConsoleScanTest, RepairDeletesExactlyTheRowsAndWritesTheUndoFile) {
+  ScanOptions options = Areas({"HKCU"});
+  options.repair = true;
+  options.undo_dir = kUndoDir;
+  const ConsoleScanResult result = Run(options);
+  ASSERT_EQ(result.failure, "");
+  ASSERT_EQ(result.records.size(), 2u);
+  for (const ProblemRecord& r : result.records) EXPECT_EQ(r.repaired, true);
+  EXPECT_FALSE(registry.HasValue(kCurrentUser, "Software\\Vendor", "a"));
+  EXPECT_FALSE(registry.HasValue(kCurrentUser, "Software\\Other", "c"));
+  EXPECT_TRUE(registry.HasValue(kCurrentUser, "Software\\Vendor", "b"));
+  EXPECT_TRUE(registry.HasValue(kLocalMachine, "SOFTWARE\\Vendor", "d"));
+  ASSERT_TRUE(result.summary.undo_file.has_value());
+  EXPECT_EQ(*result.summary.undo_file, "C:\\Undo\\Repair undo 12-12-2026 23-01-02.reg");
+  std::string undo;
+  ASSERT_TRUE(files.ReadFile(*result.summary.undo_file, &undo));
+  EXPECT_EQ(console::ExitStatusOf(result), console::kExitProblems);
+
+  // The Backups folder beside the program without --undo-dir; nothing left to do.
+  options.undo_dir.reset();
+  options.areas = {{"HKLM"}};
+  const ConsoleScanResult second = Run(options);
+  ASSERT_TRUE(second.summary.undo_file.has_value());
+  EXPECT_EQ(second.summary.undo_file->rfind("C:\\Prog\\Backups\\Repair undo ", 0), 0u);
+}
+
+TEST_F(ConsoleScanTest, AnUndoFileThatCannotBeWrittenDeletesNothing) {
+  files.FailWrites(true);
+  ScanOptions options = Areas({"HKCU"});
+  options.repair = true;
+  options.undo_dir = kUndoDir;
+  const ConsoleScanResult result = Run(options);
+  EXPECT_EQ(result.failure, "cannot write the undo file in C:\\Undo; nothing was deleted");
+  EXPECT_EQ(console::ExitStatusOf(result), console::kExitFailure);
+  EXPECT_TRUE(registry.HasValue(kCurrentUser, "Software\\Vendor", "a"));
+  EXPECT_TRUE(registry.HasValue(kCurrentUser, "Software\\Other", "c"));
+  for (const ProblemRecord& r : result.records) EXPECT_FALSE(r.repaired.has_value());
+}
+
+}  // namespace

@@ -1,0 +1,382 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "common/utf16.h"
+#include "console/record_writer.h"
+
+namespace {
+
+using console::Format;
+using console::ProblemRecord;
+using console::ScanSummary;
+
+// A strict JSON reader (RFC 8259) for the tests: raw text must be UTF-8
+// without control characters; \u escapes come back as WTF-8, so a lone
+// surrogate reads back as the bytes the engine holds for it.
+struct Json {
+  enum Kind { kNull, kBool, kNumber, kString, kArray, kObject } kind = kNull;
+  bool boolean = false;
+  std::string text;  // a string, or a number's digits
+  std::vector<Json> items;
+  std::vector<std::pair<std::string, Json>> members;
+
+  const Json& operator[](const std::string& name) const {
+    for (const auto& [key, value] : members) {
+      if (key == name) return value;
+    }
+    throw std::runtime_error("no member " + name);
+  }
+};
+
+class JsonReader {
+ public:
+  explicit JsonReader(std::string_view text) : text_(text) {}
+
+  Json Document() {
+    Json value = Value();
+    Space();
+    if (at_ != text_.size()) Fail("text after the value");
+    return value;
+  }
+  bool AtEnd() {
+    Space();
+    return at_ == text_.size();
+  }
+  // One value and the white space before it; for JSON lines.
+  Json Next() { return Value(); }
+
+ private:
+  [[noreturn]] void Fail(const std::string& why) {
+    throw std::runtime_error(why + " at " + std::to_string(at_));
+  }
+  void Space() {
+    while (at_ < text_.size() && std::string_view(" \t\r\n").find(text_[at_]) != std::string_view::npos) ++at_;
+  }
+  char Peek() {
+    if (at_ >= text_.size()) Fail("unexpected end");
+    return text_[at_];
+  }
+  void Expect(char c) {
+    if (Peek() != c) Fail(std::string("expected ") + c);
+    ++at_;
+  }
+  bool Literal(std::string_view word) {
+    if (text_.substr(at_, word.size()) != word) return false;
+    at_ += word.size();
+    return true;
+  }
+  Json Value() {
+    Space();
+    Json value;
+    const char c = Peek();
+    if (c == '{') {
+      value.kind = Json::kObject;
+      ++at_;
+      Space();
+      if (Peek() == '}') return ++at_, value;
+      for (;;) {
+        Space();
+        std::string key = String();
+        Space();
+        Expect(':');
+        value.members.emplace_back(std::move(key), Value());
+        Space();
+        if (Peek() == '}') return ++at_, value;
+        Expect(',');
+      }
+    }
+    if (c == '[') {
+      value.kind = Json::kArray;
+      ++at_;
+      Space();
+      if (Peek() == ']') return ++at_, value;
+      for (;;) {
+        value.items.push_back(Value());
+        Space();
+        if (Peek() == ']') return ++at_, value;
+        Expect(',');
+      }
+    }
+    if (c == '"') {
+      value.kind = Json::kString;
+      value.text = String();
+      return value;
+    }
+    if (Literal("true")) return value.kind = Json::kBool, value.boolean = true, value;
+    if (Literal("false")) return value.kind = Json::kBool, value;
+    if (Literal("null")) return value;
+    const std::size_t start = at_;
+    if (Peek() == '-') ++at_;
+    while (at_ < text_.size() && std::string_view("0123456789.eE+-").find(text_[at_]) != std::string_view::npos) ++at_;
+    if (at_ == start) Fail("no value");
+    value.kind = Json::kNumber;
+    value.text = std::string(text_.substr(start, at_ - start));
+    return value;
+  }
+  unsigned Hex4() {
+    if (at_ + 4 > text_.size()) Fail("short \\u");
+    unsigned unit = 0;
+    for (int i = 0; i < 4; ++i) {
+      const char h = text_[at_++];
+      unit <<= 4;
+      if (h >= '0' && h <= '9') unit |= h - '0';
+      else if (h >= 'a' && h <= 'f') unit |= h - 'a' + 10;
+      else if (h >= 'A' && h <= 'F') unit |= h - 'A' + 10;
+      else Fail("bad hex digit");
+    }
+    return unit;
+  }
+  std::string String() {
+    Expect('"');
+    std::u16string units;  // escapes, gathered so that pairs join
+    std::string out;
+    const auto flush = [&] {
+      out += common::Utf16ToWtf8(units);
+      units.clear();
+    };
+    for (;;) {
+      const auto c = static_cast<unsigned char>(Peek());
+      if (c == '"') {
+        ++at_;
+        flush();
+        return out;
+      }
+      if (c < 0x20) Fail("raw control character");
+      if (c == '\\') {
+        ++at_;
+        const char e = Peek();
+        ++at_;
+        const std::string_view simple = "\"\\/bfnrt";
+        const std::string_view meaning = "\"\\/\b\f\n\r\t";
+        if (e == 'u') {
+          units.push_back(static_cast<char16_t>(Hex4()));
+        } else if (simple.find(e) != std::string_view::npos) {
+          units.push_back(static_cast<char16_t>(meaning[simple.find(e)]));
+        } else {
+          Fail("bad escape");
+        }
+        continue;
+      }
+      flush();
+      const std::size_t start = at_;
+      if (!common::utf_detail::NextCodePoint(text_, &at_, false)) Fail("not UTF-8");
+      out.append(text_.substr(start, at_ - start));
+    }
+  }
+
+  std::string_view text_;
+  std::size_t at_ = 0;
+};
+
+// WTF-8 for a lone surrogate: the three bytes of its code point.
+std::string Lone(char16_t unit) { return common::Utf16ToWtf8(std::u16string(1, unit)); }
+
+// Texts a registry name or data can hold that break careless writers.
+std::vector<std::string> HostileTexts() {
+  return {
+      "",
+      "plain",
+      "quote \" backslash \\ slash /",
+      "C:\\Program Files\\app.exe",
+      "line\nbreak\r\nand\ttab",
+      std::string("nul\0inside", 10),
+      "\x01\x02\x1f\x7f",
+      "\b\f",
+      "comma, \"quoted\", ;semicolon",
+      "\xc3\xa9t\xc3\xa9 \xe4\xb8\xad\xe6\x96\x87 \xf0\x9f\x98\x80",  // été 中文 😀
+      "\xe2\x80\xa8\xe2\x80\xa9",                                   // U+2028 U+2029
+      Lone(0xD800) + "x" + Lone(0xDFFF),
+      "end" + Lone(0xDBFF),
+      Lone(0xDC00) + Lone(0xD800),  // low then high: no pair
+      "\xef\xbf\xbd\xef\xbb\xbf",    // U+FFFD, BOM
+      "</script>{\"a\":[1,2]}",
+  };
+}
+
+ProblemRecord RecordOf(const std::string& text, int n) {
+  return {"HKEY_CURRENT_USER\\Software\\" + text, text, text + "|data", "reason " + text, n,
+          static_cast<std::uint32_t>(n), n % 2 ? "HKCU" : "COM", std::nullopt};
+}
+
+std::string WriteAll(Format format, const std::vector<ProblemRecord>& records,
+                     const ScanSummary& summary) {
+  const std::unique_ptr<console::RecordWriter> writer = console::MakeRecordWriter(format);
+  std::string out;
+  writer->Begin(&out);
+  for (const ProblemRecord& record : records) writer->Record(record, &out);
+  writer->End(summary, &out);
+  return out;
+}
+
+ProblemRecord ReadRecord(const Json& object) {
+  ProblemRecord r{object["location"].text, object["value_name"].text, object["value_data"].text,
+                  object["reason"].text, std::stoi(object["reason_id"].text),
+                  static_cast<std::uint32_t>(std::stoul(object["registry_type"].text)),
+                  object["area"].text, std::nullopt};
+  for (const auto& [key, value] : object.members) {
+    if (key == "repaired") r.repaired = value.boolean;
+  }
+  return r;
+}
+
+std::vector<ProblemRecord> HostileRecords() {
+  std::vector<ProblemRecord> records;
+  int n = 0;
+  for (const std::string& text : HostileTexts()) records.push_back(RecordOf(text, n++));
+  records.back().repaired = true;
+  records.front().repaired = false;
+  return records;
+}
+
+TEST(ConsoleWritersTest, JsonReadsBackEveryRecordAndTheSummary) {
+  const std::vector<ProblemRecord> records = HostileRecords();
+  ScanSummary summary;
+  summary.keys_visited = 12345678901;
+  summary.values_judged = 42;
+  summary.problems_per_area = {{"HKCU", 3}, {"COM", 0}};
+  summary.seconds = 1.5;
+  summary.complete = false;
+  summary.undo_file = "C:\\Backups\\Repair undo \"1\".reg";
+
+  const Json document = JsonReader(WriteAll(Format::kJson, records, summary)).Document();
+  ASSERT_EQ(document["records"].items.size(), records.size());
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    EXPECT_EQ(ReadRecord(document["records"].items[i]), records[i]) << i;
+  }
+  const Json& read = document["summary"];
+  EXPECT_FALSE(read["complete"].boolean);
+  EXPECT_EQ(read["keys_visited"].text, "12345678901");
+  EXPECT_EQ(read["values_judged"].text, "42");
+  EXPECT_EQ(read["problems_per_area"]["HKCU"].text, "3");
+  EXPECT_EQ(read["problems_per_area"]["COM"].text, "0");
+  EXPECT_EQ(read["seconds"].text, "1.500");
+  EXPECT_EQ(read["undo_file"].text, *summary.undo_file);
+}
+
+TEST(ConsoleWritersTest, JsonWithoutRecordsIsADocument) {
+  const Json document = JsonReader(WriteAll(Format::kJson, {}, ScanSummary{})).Document();
+  EXPECT_TRUE(document["records"].items.empty());
+  EXPECT_TRUE(document["summary"]["complete"].boolean);
+}
+
+TEST(ConsoleWritersTest, JsonLinesHoldOneRecordALine) {
+  const std::vector<ProblemRecord> records = HostileRecords();
+  const std::string out = WriteAll(Format::kJsonl, records, ScanSummary{});
+  std::size_t start = 0;
+  for (const ProblemRecord& record : records) {
+    const std::size_t end = out.find('\n', start);
+    ASSERT_NE(end, std::string::npos);
+    EXPECT_EQ(ReadRecord(JsonReader(out.substr(start, end - start)).Document()), record);
+    start = end + 1;
+  }
+  EXPECT_EQ(start, out.size()) << "no summary line: it goes to standard error";
+}
+
+TEST(ConsoleWritersTest, JsonStringEscapes) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"a\"b\\c", R"("a\"b\\c")"},
+      {"\n\r\t\b\f", R"("\n\r\t\b\f")"},
+      {std::string("\0\x1f", 2), R"("\u0000\u001F")"},
+      {"\x7f", "\"\x7f\""},
+      {"\xc3\xa9", "\"\xc3\xa9\""},
+      {Lone(0xD800), R"("\uD800")"},
+      {Lone(0xDC01) + "\xf0\x9f\x98\x80", "\"\\uDC01\xf0\x9f\x98\x80\""},
+      {"\xff", R"("\uFFFD")"},
+      {"\xc3", R"("\uFFFD")"},
+      {"a\xe2\x82", R"("a\uFFFD\uFFFD")"},
+  };
+  for (const auto& [text, json] : cases) EXPECT_EQ(console::JsonString(text), json);
+}
+
+// RFC 4180 records, CR LF ended; a quoted field may hold line breaks.
+std::vector<std::vector<std::string>> ReadCsv(const std::string& text) {
+  std::vector<std::vector<std::string>> rows(1);
+  std::string field;
+  bool quoted = false;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    const char c = text[at];
+    if (quoted) {
+      if (c == '"' && at + 1 < text.size() && text[at + 1] == '"') {
+        field.push_back('"');
+        ++at;
+      } else if (c == '"') {
+        quoted = false;
+      } else {
+        field.push_back(c);
+      }
+    } else if (c == '"' && field.empty()) {
+      quoted = true;
+    } else if (c == ',') {
+      rows.back().push_back(std::move(field));
+      field.clear();
+    } else if (c == '\r' && at + 1 < text.size() && text[at + 1] == '\n') {
+      rows.back().push_back(std::move(field));
+      field.clear();
+      rows.emplace_back();
+      ++at;
+    } else {
+      EXPECT_NE(c, '"') << "a quote in an unquoted field";
+      EXPECT_NE(c, '\n') << "a bare LF ends no record";
+      field.push_back(c);
+    }
+  }
+  EXPECT_FALSE(quoted);
+  EXPECT_TRUE(field.empty() && rows.back().empty()) << "the last record ends with CR LF";
+  rows.pop_back();
+  return rows;
+}
+
+TEST(ConsoleWritersTest, CsvReadsBackEveryField) {
+  const std::vector<ProblemRecord> records = HostileRecords();
+  const auto rows = ReadCsv(WriteAll(Format::kCsv, records, ScanSummary{}));
+  ASSERT_EQ(rows.size(), records.size() + 1);
+  EXPECT_EQ(rows[0], (std::vector<std::string>{"location", "value_name", "value_data", "reason",
+                                               "reason_id", "registry_type", "area", "repaired"}));
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    const ProblemRecord& r = records[i];
+    const std::string repaired = r.repaired ? (*r.repaired ? "true" : "false") : "";
+    EXPECT_EQ(rows[i + 1], (std::vector<std::string>{r.location, r.value_name, r.value_data,
+                                                     r.reason, std::to_string(r.reason_id),
+                                                     std::to_string(r.reg_type), r.area,
+                                                     repaired}))
+        << i;
+  }
+}
+
+TEST(ConsoleWritersTest, TableKeepsOneLineARowAndCutsLongCells) {
+  std::vector<ProblemRecord> records = HostileRecords();
+  records.push_back(RecordOf(std::string(100, 'x') + "\xc3\xa9\xc3\xa9", 1));
+  const std::string out = WriteAll(Format::kTable, records, ScanSummary{});
+  std::size_t lines = 0;
+  for (char c : out) lines += c == '\n';
+  EXPECT_EQ(lines, records.size() + 1) << out;
+  EXPECT_EQ(out.rfind("Area  Location", 0), 0u) << out;
+  EXPECT_NE(out.find(std::string(57, 'x') + "..."), std::string::npos);
+  EXPECT_EQ(out.find(std::string(58, 'x')), std::string::npos);
+  EXPECT_TRUE(WriteAll(Format::kTable, {}, ScanSummary{}).empty());
+}
+
+TEST(ConsoleWritersTest, SummaryTextSaysWhatWasScanned) {
+  ScanSummary summary;
+  summary.keys_visited = 10;
+  summary.values_judged = 20;
+  summary.problems_per_area = {{"HKCU", 2}, {"COM", 1}};
+  summary.seconds = 0.25;
+  EXPECT_EQ(console::SummaryText(summary),
+            "3 problems (HKCU 2, COM 1); 10 keys visited, 20 values judged in 0.250 s.\n");
+  summary.complete = false;
+  summary.undo_file = "C:\\u.reg";
+  EXPECT_EQ(console::SummaryText(summary),
+            "Stopped: the scan is incomplete.\n"
+            "3 problems (HKCU 2, COM 1); 10 keys visited, 20 values judged in 0.250 s.\n"
+            "Undo file: C:\\u.reg\n");
+}
+
+}  // namespace
