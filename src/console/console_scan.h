@@ -10,6 +10,10 @@
 #include <string>
 #include <vector>
 
+// First: it takes back the Yield macro of <windows.h>, which would swallow
+// RepairWindow::Yield too.
+#include "scan/headless_scan_window.h"
+
 #include "backup/backup_names.h"
 #include "common/text_source.h"
 #include "console/scan_options.h"
@@ -18,7 +22,6 @@
 #include "platform/registry.h"
 #include "repair/repair_window.h"
 #include "scan/kept_texts.h"
-#include "scan/headless_scan_window.h"
 
 namespace console {
 

@@ -122,17 +122,12 @@ std::string Gone(const Row& row) {
          platform::WideToUtf8(Upper(platform::Utf8ToWide(row[1])));
 }
 
-class TidemarkRepairTest : public tidemark_test::MainWindowTest {
+class TidemarkRepairTest : public tidemark_test::TestKeyWindowTest {
  protected:
-  void SetUp() override {
-    RegDeleteTreeW(HKEY_CURRENT_USER, kTestKey);
-    MainWindowTest::SetUp();
-  }
+  TidemarkRepairTest() : TestKeyWindowTest(kTestKey) {}
   void TearDown() override {
-    window_.reset();
-    suite_test::RemoveTestKey(kTestKey);
+    TestKeyWindowTest::TearDown();
     tidemark_test::RemoveUndoFiles();
-    MainWindowTest::TearDown();
   }
 
   // Scans the HKCU area and keeps only the rows of the test key, so that the

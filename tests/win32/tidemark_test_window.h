@@ -207,4 +207,22 @@ class MainWindowTest : public ::testing::Test {
   bool stay_on_start_page_ = false;
 };
 
+// A window test whose values live under HKEY_CURRENT_USER\`key`: the key
+// goes before and after each test.
+class TestKeyWindowTest : public MainWindowTest {
+ protected:
+  explicit TestKeyWindowTest(const wchar_t* key) : test_key_(key) {}
+  void SetUp() override {
+    RegDeleteTreeW(HKEY_CURRENT_USER, test_key_);
+    MainWindowTest::SetUp();
+  }
+  void TearDown() override {
+    window_.reset();
+    suite_test::RemoveTestKey(test_key_);
+    MainWindowTest::TearDown();
+  }
+
+  const wchar_t* test_key_;
+};
+
 }  // namespace tidemark_test

@@ -1,0 +1,343 @@
+// tidescan.exe end to end under the real registry: problems seeded under
+// HKCU\Software\SuiteTest\tidescan, the program started from the program
+// folder with its output in files, its records compared with the rows the
+// real tidemark window lists on the same registry.
+#include <algorithm>
+#include <atomic>
+#include <functional>
+#include <thread>
+#include <string>
+#include <vector>
+
+#include "common/suite_version.h"
+#include "common/utf16.h"
+#include "fakes/json_reader.h"
+#include "platform/win32/console_stream.h"
+#include "platform/win32/handle_owners.h"
+#include "scan/scan_area.h"
+#include "shell/local_time.h"
+#include "tidemark_test_window.h"
+// After <windows.h>, whose DeleteFile and ReplaceFile macros must rename the
+// file system's members in every header alike.
+#include "console/console_scan.h"
+
+namespace {
+
+using tidemark_test::Row;
+using tidemark_test::Seed;
+
+constexpr wchar_t kTestKey[] = L"Software\\SuiteTest\\tidescan";
+constexpr char kShownKey[] = "HKEY_CURRENT_USER\\software\\SuiteTest\\tidescan";
+// A scan of one area of a fresh prefix takes seconds; all areas longer.
+constexpr DWORD kRunTimeoutMs = 300000;
+
+struct Outcome {
+  DWORD status = 0;
+  std::string out;
+  std::string err;
+};
+
+std::string ReadWhole(const std::wstring& path) {
+  std::string bytes;
+  platform::Win32FileSystem().ReadFile(platform::WideToUtf8(path), &bytes);
+  return bytes;
+}
+
+// A folder of its own in the prefix's temporary folder, removed with what
+// it holds.
+class TempFolder {
+ public:
+  TempFolder() {
+    wchar_t temp[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, temp);
+    path_ = std::wstring(temp) + L"tidescan_test";
+    Clear();
+    CreateDirectoryW(path_.c_str(), nullptr);
+  }
+  ~TempFolder() { Clear(); }
+  const std::wstring& path() const { return path_; }
+  std::vector<std::wstring> Files() const {
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW found{};
+    const HANDLE find = FindFirstFileW((path_ + L"\\*").c_str(), &found);
+    if (find == INVALID_HANDLE_VALUE) return names;
+    do {
+      if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(found.cFileName);
+    } while (FindNextFileW(find, &found));
+    FindClose(find);
+    return names;
+  }
+
+ private:
+  void Clear() {
+    for (const std::wstring& name : Files()) DeleteFileW((path_ + L"\\" + name).c_str());
+    RemoveDirectoryW(path_.c_str());
+  }
+  std::wstring path_;
+};
+
+class TidescanTest : public tidemark_test::TestKeyWindowTest {
+ protected:
+  TidescanTest() : TestKeyWindowTest(kTestKey) {}
+
+  // Runs tidescan.exe with `args`, standard output and error in files.
+  // `during` runs once the process has started.
+  Outcome RunTidescan(const std::wstring& args, DWORD creation = CREATE_NO_WINDOW,
+                      const std::function<void(const PROCESS_INFORMATION&)>& during = {}) {
+    const std::wstring program = platform::Utf8ToWide(SUITE_PROGRAM_DIR) + L"\\tidescan.exe";
+    // New files every run: Wine's service processes, started by the first
+    // program, inherit its standard handles and may keep them open.
+    const std::wstring run = std::to_wstring(++runs_);
+    const std::wstring out_path = temp_.path() + L"\\stdout" + run + L".txt";
+    const std::wstring err_path = temp_.path() + L"\\stderr" + run + L".txt";
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    const auto open = [&inherit](const std::wstring& path) {
+      const HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit,
+                                      CREATE_ALWAYS, 0, nullptr);
+      return platform::UniqueHandle(file == INVALID_HANDLE_VALUE ? nullptr : file);
+    };
+    const platform::UniqueHandle out = open(out_path), err = open(err_path);
+    if (!out || !err) {
+      ADD_FAILURE() << "cannot make the output files";
+      return {};
+    }
+    STARTUPINFOW start{};
+    start.cb = sizeof start;
+    start.dwFlags = STARTF_USESTDHANDLES;
+    start.hStdInput = nullptr;
+    start.hStdOutput = out.get();
+    start.hStdError = err.get();
+    std::wstring command = L"\"" + program + L"\" " + args;
+    PROCESS_INFORMATION process{};
+    Outcome outcome;
+    if (!CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, TRUE, creation, nullptr,
+                        nullptr, &start, &process)) {
+      ADD_FAILURE() << "tidescan.exe did not start: " << GetLastError();
+      return outcome;
+    }
+    const platform::UniqueHandle owned_process(process.hProcess), owned_thread(process.hThread);
+    if (during) during(process);
+    EXPECT_EQ(WaitForSingleObject(process.hProcess, kRunTimeoutMs), WAIT_OBJECT_0);
+    GetExitCodeProcess(process.hProcess, &outcome.status);
+    outcome.out = ReadWhole(out_path);
+    outcome.err = ReadWhole(err_path);
+    return outcome;
+  }
+
+  // The window's rows after a scan of the areas at `positions`.
+  std::vector<Row> WindowRows(const std::vector<int>& positions) {
+    HWND areas = control(shell::kLvLocations);
+    for (int i = 0; i < ListView_GetItemCount(areas); ++i) {
+      ListView_SetCheckState(areas, i, std::find(positions.begin(), positions.end(), i) != positions.end());
+    }
+    PressScan();
+    return tidemark_test::Rows(control(shell::kLvInvalidLoc));
+  }
+
+  static std::vector<Row> AsRows(const std::vector<console::ProblemRecord>& records) {
+    std::vector<Row> rows;
+    for (const console::ProblemRecord& r : records) {
+      rows.push_back({r.location, r.value_name, r.value_data, r.reason, std::to_string(r.reg_type), ""});
+    }
+    return rows;
+  }
+
+  void SeedProblems() {
+    tidemark_test::SeedValues(kTestKey, {
+        {L"", L"missing", REG_SZ, L"C:\\missing\\x.exe"},
+        {L"", L"notepad", REG_SZ, L"C:\\windows\\notepad.exe"},
+        {L"", L"\x00e9t\x00e9 \"q\", x", REG_SZ, L"C:\\missing\\\x4e2d\x6587\\a.exe"},
+        {L"", L"number", REG_DWORD, L"", 42},
+        {L"sub", L"gone", REG_SZ, L"\"C:\\missing\\y.exe\" /s"},
+    });
+  }
+
+  TempFolder temp_;
+  int runs_ = 0;
+};
+
+bool UnderTestKey(const std::string& location) {
+  return location == kShownKey || location.rfind(std::string(kShownKey) + "\\", 0) == 0;
+}
+
+TEST_F(TidescanTest, SameRowsInTheSameOrderAsTheWindow) {
+  SeedProblems();
+  const std::vector<Row> window_rows = WindowRows({0});
+  const Outcome outcome = RunTidescan(L"--areas HKCU --no-exclude");
+  EXPECT_EQ(outcome.status, 1u) << outcome.err;
+  const std::vector<console::ProblemRecord> records = fakes::ReadJsonLines(outcome.out);
+  EXPECT_EQ(AsRows(records), window_rows);
+  int seeded = 0;
+  for (const console::ProblemRecord& r : records) {
+    EXPECT_EQ(r.area, "HKCU");
+    seeded += UnderTestKey(r.location);
+  }
+  EXPECT_EQ(seeded, 3);
+  EXPECT_NE(outcome.err.find("problems (HKCU "), std::string::npos) << "the summary on stderr";
+}
+
+TEST_F(TidescanTest, AllAreasAsTheWindowListsThem) {
+  SeedProblems();
+  const std::vector<Row> window_rows = WindowRows({0, 1, 2, 3, 4, 5, 6, 7});
+  const Outcome outcome = RunTidescan(L"--areas all --no-exclude --format json");
+  const fakes::Json document = fakes::JsonReader(outcome.out).Document();
+  std::vector<console::ProblemRecord> records;
+  for (const fakes::Json& item : document["records"].items) {
+    records.push_back(fakes::ReadProblemRecord(item));
+  }
+  EXPECT_EQ(AsRows(records), window_rows);
+  EXPECT_TRUE(document["summary"]["complete"].boolean);
+  EXPECT_EQ(document["summary"]["problems_per_area"].members.size(), 8u);
+}
+
+TEST_F(TidescanTest, RepairDeletesExactlyTheRowsAndWritesTheUndoFile) {
+  SeedProblems();
+  // Only the seeded values may go: every other problem this prefix holds is
+  // excluded by its key.
+  const Outcome before = RunTidescan(L"--areas HKCU --no-exclude");
+  std::string rules;
+  for (const console::ProblemRecord& r : fakes::ReadJsonLines(before.out)) {
+    if (!UnderTestKey(r.location)) {
+      rules += r.location.substr(r.location.find('\\') + 1) + ";;" +
+               texts_.GetText("HIVECARE_REGCLEANER_STRING_46") + ";;True\r\n";
+    }
+  }
+  const std::wstring rules_file = temp_.path() + L"\\rules.lst";
+  ASSERT_TRUE(files_.ReplaceTextFile(platform::WideToUtf8(rules_file), rules));
+
+  const Outcome repair = RunTidescan(L"--areas HKCU --repair --exclude \"" + rules_file +
+                                     L"\" --undo-dir \"" + temp_.path() + L"\\undo\"");
+  EXPECT_EQ(repair.status, 1u) << repair.err;
+  const std::vector<console::ProblemRecord> records = fakes::ReadJsonLines(repair.out);
+  ASSERT_EQ(records.size(), 3u) << repair.out;
+  for (const console::ProblemRecord& r : records) {
+    EXPECT_TRUE(UnderTestKey(r.location)) << r.location;
+    EXPECT_EQ(r.repaired, true);
+  }
+  HKEY key = nullptr;
+  ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, kTestKey, 0, KEY_READ, &key), ERROR_SUCCESS);
+  const auto has = [key](const wchar_t* name) {
+    return RegQueryValueExW(key, name, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+  };
+  EXPECT_FALSE(has(L"missing"));
+  EXPECT_FALSE(has(L"\x00e9t\x00e9 \"q\", x"));
+  EXPECT_TRUE(has(L"notepad"));
+  EXPECT_TRUE(has(L"number"));
+  RegCloseKey(key);
+  EXPECT_NE(RegGetValueW(HKEY_CURRENT_USER, (std::wstring(kTestKey) + L"\\sub").c_str(), L"gone",
+                         RRF_RT_ANY, nullptr, nullptr, nullptr),
+            ERROR_SUCCESS);
+
+  WIN32_FIND_DATAW found{};
+  const HANDLE find = FindFirstFileW((temp_.path() + L"\\undo\\*.reg").c_str(), &found);
+  ASSERT_NE(find, INVALID_HANDLE_VALUE) << "no undo file";
+  const std::wstring undo = temp_.path() + L"\\undo\\" + found.cFileName;
+  FindClose(find);
+  const std::string bytes = ReadWhole(undo);
+  const std::u16string text = common::Utf16FromLeBytes(bytes);
+  EXPECT_NE(text.find(u"\"missing\"="), std::u16string::npos);
+  EXPECT_NE(text.find(u"\"gone\"="), std::u16string::npos);
+  EXPECT_EQ(text.find(u"\"notepad\""), std::u16string::npos);
+  EXPECT_NE(repair.err.find("Undo file: "), std::string::npos) << repair.err;
+  DeleteFileW(undo.c_str());
+  RemoveDirectoryW((temp_.path() + L"\\undo").c_str());
+}
+
+TEST_F(TidescanTest, ExitStatuses) {
+  SeedProblems();
+  struct Case {
+    const wchar_t* args;
+    DWORD status;
+  };
+  const std::vector<Case> cases = {
+      {L"--version", 0},
+      {L"--help", 0},
+      {L"--areas VDD --no-exclude", 0},
+      {L"--areas HKCU --no-exclude", 1},
+      {L"--areas NOPE", 2},
+      {L"--undo-dir x", 2},
+      {L"--frobnicate", 2},
+      {L"--areas HKCU --exclude Z:\\no\\such.lst", 3},
+      {L"--areas HKCU --output Z:\\no\\such\\dir\\out.json", 3},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(RunTidescan(c.args).status, c.status) << platform::WideToUtf8(c.args);
+  }
+  const Outcome usage = RunTidescan(L"--areas NOPE");
+  EXPECT_EQ(usage.err, "tidescan: unknown area code 'NOPE' (see tidescan --help)\n");
+  EXPECT_EQ(RunTidescan(L"--version").out, "tidescan " + std::string(common::kSuiteVersion) + "\n");
+}
+
+TEST_F(TidescanTest, OutputFileAndFormats) {
+  SeedProblems();
+  const std::wstring csv = temp_.path() + L"\\out.csv";
+  const Outcome outcome = RunTidescan(L"--areas HKCU --no-exclude --quiet --format csv --output \"" + csv + L"\"");
+  EXPECT_EQ(outcome.status, 1u);
+  EXPECT_EQ(outcome.out, "");
+  EXPECT_EQ(outcome.err, "") << "--quiet leaves out the summary";
+  const std::string text = ReadWhole(csv);
+  EXPECT_EQ(text.rfind("location,value_name,value_data,reason,reason_id,registry_type,area,repaired\r\n", 0), 0u);
+  EXPECT_NE(text.find(std::string(kShownKey) + ",\"\xc3\xa9t\xc3\xa9 \"\"q\"\", x\",C:\\missing\\\xe4\xb8\xad\xe6\x96\x87\\a.exe,"),
+            std::string::npos)
+      << text;
+  DeleteFileW(csv.c_str());
+}
+
+// Ctrl+C while tidescan scans every area. Wine 8 cannot send a console
+// event to another process (GenerateConsoleCtrlEvent fails with
+// ERROR_INVALID_HANDLE even on a console of the test's own), so the test
+// runs tidescan's scan in-process and calls the installed handler from a
+// thread of its own, as the console calls it: the scan stops at its next
+// test, what was found is kept and marked incomplete, status 130.
+TEST_F(TidescanTest, CtrlCStopsTheScanCleanly) {
+  constexpr int kBroken = 3000;  // keeps the first area busy past the event
+  std::vector<Seed> seeds;
+  for (int i = 0; i < kBroken; ++i) {
+    seeds.push_back({L"", L"v" + std::to_wstring(i), REG_SZ,
+                     L"C:\\missing\\break\\a" + std::to_wstring(i) + L".exe"});
+  }
+  tidemark_test::SeedValues(kTestKey, seeds);
+
+  std::atomic<bool> stop{false};
+  platform::StopOnConsoleInterrupt(&stop);
+  std::thread console_thread;
+  console::ConsoleHost host;
+  host.program_folder = platform::ProgramFolder();
+  host.stop = &stop;
+  host.now = shell::LocalNow;
+  host.progress = [&console_thread](const std::string&, std::uint64_t) {
+    if (!console_thread.joinable()) {
+      console_thread = std::thread([] { platform::OnConsoleControl(CTRL_C_EVENT); });
+    }
+  };
+  console::ScanOptions options;
+  options.areas = scan::AreaCodes();
+  options.no_exclude = true;
+  const console::ConsoleScanResult result =
+      console::RunConsoleScan(registry_, files_, texts_, options, host);
+  console_thread.join();
+
+  EXPECT_TRUE(stop);
+  EXPECT_FALSE(result.summary.complete);
+  EXPECT_EQ(console::ExitStatusOf(result), 130);
+  EXPECT_LT(result.summary.problems_per_area.size(), 8u) << "stopped before the last area";
+  EXPECT_LT(result.records.size(), static_cast<std::size_t>(kBroken)) << "stopped in the first area";
+}
+
+// Ctrl+C reaches the handler as the console delivers it: the flag is set and
+// the event is taken, so the process is not ended and the scan stops cleanly
+// (the stop itself is tested with the scan host). Events of closing and
+// logoff are left to the system.
+TEST(TidescanInterruptTest, CtrlCAndBreakSetTheStopFlag) {
+  std::atomic<bool> stop{false};
+  platform::StopOnConsoleInterrupt(&stop);
+  EXPECT_FALSE(platform::OnConsoleControl(CTRL_CLOSE_EVENT));
+  EXPECT_FALSE(stop);
+  EXPECT_TRUE(platform::OnConsoleControl(CTRL_C_EVENT));
+  EXPECT_TRUE(stop);
+  stop = false;
+  EXPECT_TRUE(platform::OnConsoleControl(CTRL_BREAK_EVENT));
+  EXPECT_TRUE(stop);
+}
+
+}  // namespace
