@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/registry_settings.h"
+#include "common/utf16.h"
 #include "console/console_scan.h"
 #include "fakes/map_text_source.h"
 #include "fakes/scan_fixture.h"
@@ -202,6 +203,40 @@ TEST_F(ConsoleScanTest, AnUndoFileThatCannotBeWrittenDeletesNothing) {
   EXPECT_TRUE(registry.HasValue(kCurrentUser, "Software\\Vendor", "a"));
   EXPECT_TRUE(registry.HasValue(kCurrentUser, "Software\\Other", "c"));
   for (const ProblemRecord& r : result.records) EXPECT_FALSE(r.repaired.has_value());
+}
+
+}  // namespace
+
+namespace {
+
+// Ctrl+C while the repair deletes: the current value goes, the rest stays,
+// and the undo file holds exactly what was deleted.
+TEST_F(ConsoleScanTest, StopDuringTheRepairEndsAfterTheCurrentRow) {
+  // The undo file is named (so written) just before the first delete: the
+  // stop arrives there.
+  host.now = [this] {
+    stop = true;
+    return backup::Moment{{12, 12, 2026}, 23, 1, 2};
+  };
+  ScanOptions options = Areas({"HKCU"});
+  options.repair = true;
+  options.undo_dir = kUndoDir;
+  const ConsoleScanResult result = Run(options);
+  EXPECT_FALSE(result.summary.complete);
+  EXPECT_EQ(console::ExitStatusOf(result), console::kExitInterrupted);
+  ASSERT_EQ(result.records.size(), 2u);
+  int repaired = 0;
+  for (const ProblemRecord& r : result.records) repaired += r.repaired.value_or(false);
+  EXPECT_EQ(repaired, 1);
+  const bool other_gone = !registry.HasValue(kCurrentUser, "Software\\Other", "c");
+  const bool vendor_gone = !registry.HasValue(kCurrentUser, "Software\\Vendor", "a");
+  EXPECT_NE(other_gone, vendor_gone) << "exactly one value deleted";
+  ASSERT_TRUE(result.summary.undo_file.has_value());
+  std::string undo;
+  ASSERT_TRUE(files.ReadFile(*result.summary.undo_file, &undo));
+  const std::u16string text = common::Utf16FromLeBytes(undo);
+  EXPECT_EQ(text.find(u"\"c\"=") != std::u16string::npos, other_gone);
+  EXPECT_EQ(text.find(u"\"a\"=") != std::u16string::npos, vendor_gone);
 }
 
 }  // namespace
