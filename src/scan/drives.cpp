@@ -21,10 +21,6 @@ int DriveTypeOf(const std::vector<platform::Drive>& drives, const std::string& r
   return platform::kDriveUnknown;
 }
 
-int DriveTypeOf(platform::FileSystem& files, const std::string& root) {
-  return DriveTypeOf(files.Drives(), root);
-}
-
 // PathStripToRoot leaves "X:\" (in the case written) for a drive path; any
 // other root it can give (a UNC share, "\", nothing) names no drive letter,
 // so the empty text stands for all of them.

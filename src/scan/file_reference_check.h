@@ -43,7 +43,6 @@ class FileReferenceCheck {
   void BeginScan();
   void EndScan();
 
-  platform::FileSystem& files() { return files_; }
   // The system's drives; within a scan asked once (each drive's type is a
   // question to its device, and the CD-ROM/network filter asks per row).
   const std::vector<platform::Drive>& Drives();

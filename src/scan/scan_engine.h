@@ -112,7 +112,6 @@ class ScanEngine {
 // The root key name ("HKEY_CURRENT_USER", ...); empty for any other handle.
 std::string HkeyText(std::uint32_t sRootKey);
 // The drive type of the drive whose root ("C:\") equals `root` exactly; 0 for none.
-int DriveTypeOf(platform::FileSystem& files, const std::string& root);
 int DriveTypeOf(const std::vector<platform::Drive>& drives, const std::string& root);
 // The root of a path as PathStripToRoot leaves it, as far as a drive root
 // goes: "D:\" for a text beginning with "D:\", otherwise a text no drive has.

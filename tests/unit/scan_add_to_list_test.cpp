@@ -83,11 +83,11 @@ TEST(Drives, NamesRootsAndDrives) {
 
   platform::MemoryFileSystem files;
   files.AddDrive('D', platform::kDriveCdRom);
-  EXPECT_EQ(scan::DriveTypeOf(files, "D:\\"), platform::kDriveCdRom);
-  EXPECT_EQ(scan::DriveTypeOf(files, "C:\\"), platform::kDriveFixed);
-  EXPECT_EQ(scan::DriveTypeOf(files, "d:\\"), platform::kDriveUnknown);
-  EXPECT_EQ(scan::DriveTypeOf(files, "D:"), platform::kDriveUnknown);
-  EXPECT_EQ(scan::DriveTypeOf(files, "Q:\\"), platform::kDriveUnknown);
+  EXPECT_EQ(scan::DriveTypeOf(files.Drives(), "D:\\"), platform::kDriveCdRom);
+  EXPECT_EQ(scan::DriveTypeOf(files.Drives(), "C:\\"), platform::kDriveFixed);
+  EXPECT_EQ(scan::DriveTypeOf(files.Drives(), "d:\\"), platform::kDriveUnknown);
+  EXPECT_EQ(scan::DriveTypeOf(files.Drives(), "D:"), platform::kDriveUnknown);
+  EXPECT_EQ(scan::DriveTypeOf(files.Drives(), "Q:\\"), platform::kDriveUnknown);
 }
 
 }  // namespace
