@@ -1,5 +1,5 @@
 # Front door: make run | make test | make bench
-.PHONY: all setup native windows run test test-native test-windows bench screenshots clean
+.PHONY: all setup native windows run test test-native test-windows bench screenshots dist clean
 
 all: native windows
 
@@ -33,8 +33,13 @@ BENCH_ARGS ?=
 bench: windows
 	SUITE_WINEPREFIX=$(CURDIR)/build/bench-prefix scripts/with-wine scripts/wine-exec build/windows/tests/scan_bench.exe $(BENCH_ARGS)
 
+# The release: dist/hivecare-VERSION-portable.zip, dist/hivecare-VERSION-x64.msi
+# and dist/SHA256SUMS, from the Release build of the programs.
+dist: windows
+	scripts/dist build/windows dist
+
 clean:
-	rm -rf build
+	rm -rf build dist
 
 # PNGs of tidemark's window on a virtual display, in build/screenshots/.
 screenshots: windows

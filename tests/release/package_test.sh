@@ -1,0 +1,153 @@
+#!/usr/bin/env bash
+# The release packages as a user and an administrator meet them, in a Wine
+# prefix made fresh for each run (BUILD_DIR/release-test/prefix):
+#   1. the MSI installed silently: the files in Program Files\Hivecare, the
+#      Start-menu shortcuts, the entry in Apps & Features;
+#   2. tidemark started from there: an exclusion rule, a scan, "Remove All";
+#      the excluded value stays, the listed one is gone, Exclude.lst and the
+#      undo file are written beside the program;
+#   3. a newer package installed over it: one product, the new version;
+#   4. uninstalled: programs and shortcuts gone, Exclude.lst and Backups kept;
+#   5. the portable zip unpacked into a folder of its own, and tidemark
+#      started from there scans and repairs.
+#
+#   tests/release/package_test.sh BUILD_DIR
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+root="$(cd "$here/../.." && pwd)"
+build="$(cd "${1:?usage: package_test.sh BUILD_DIR}" && pwd)"
+work="$build/release-test"
+
+if [ -z "${RELEASE_TEST_INSIDE:-}" ]; then
+  rm -rf "$work"
+  mkdir -p "$work"
+  version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")"
+  IFS=. read -r major minor patch <<<"$version"
+  "$root/scripts/dist" "$build" "$work/dist" "$version" >/dev/null
+  "$root/scripts/dist" "$build" "$work/dist-next" "$major.$minor.$((patch + 1))" >/dev/null
+  # A prefix, a display and a Wine server of this test's own; Wine makes no
+  # menu entries in the user's home for the shortcuts it installs.
+  export SUITE_WINEPREFIX="$work/prefix"
+  export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+  export SUITE_VIRTUAL_DISPLAY=1
+  RELEASE_TEST_INSIDE=1 RELEASE_VERSION="$version" RELEASE_NEXT="$major.$minor.$((patch + 1))" \
+    exec "$root/scripts/with-wine" "$0" "$@"
+fi
+
+source "$root/scripts/wine-env"
+failures=0
+pass() { echo "ok   $*"; }
+fail() { echo "FAIL $*"; failures=$((failures + 1)); }
+check() {  # check DESCRIPTION COMMAND...
+  local what="$1"
+  shift
+  if "$@"; then pass "$what"; else fail "$what"; fi
+}
+
+run() { "$root/scripts/wine-exec" "$@"; }
+msiexec_quiet() {  # msiexec_quiet /i|/x PACKAGE LOG
+  run msiexec "$1" "$(winepath -w "$2")" /qn /l*v "$(winepath -w "$3")"
+}
+
+installed="$WINEPREFIX/drive_c/Program Files/Hivecare"
+# The suite's Start-menu folder: the machine's on Windows; Wine's installer
+# puts a per-machine package's shortcuts into the user's Start menu.
+menus=("$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Norvane Hivecare"
+       "$WINEPREFIX/drive_c/users/$(id -un)/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Norvane Hivecare")
+shortcuts=("Norvane Hivecare for Vista.lnk" "Norvane Registry Backup for Vista.lnk" "Language.lnk")
+uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
+programs=(tidemark.exe hivesafe.exe language.exe tidescan.exe phrasebook.dll)
+test_key='HKCU\Software\HivecareReleaseTest'
+
+shortcuts_there() {
+  local m s
+  for m in "${menus[@]}"; do
+    for s in "${shortcuts[@]}"; do [ -f "$m/$s" ] || continue 2; done
+    return 0
+  done
+  return 1
+}
+no_shortcut_left() { ! find "${menus[@]}" -name '*.lnk' 2>/dev/null | grep -q .; }
+# The names of the files of a folder, sorted, one a line.
+files_of() { (cd "$1" && find . -maxdepth 1 -type f -printf '%f\n' | sort); }
+# The uninstall entries that name the suite: "DisplayName|DisplayVersion|Publisher".
+suite_entries() {
+  run reg query "$uninstall_key" /s | tr -d '\r' | awk '
+    /^HKEY_/ { if (name ~ /Hivecare/) print name "|" version "|" publisher; name = version = publisher = ""; next }
+    $1 == "DisplayName" { sub(/^ *DisplayName +REG_SZ +/, ""); name = $0 }
+    $1 == "DisplayVersion" { sub(/^ *DisplayVersion +REG_SZ +/, ""); version = $0 }
+    $1 == "Publisher" { sub(/^ *Publisher +REG_SZ +/, ""); publisher = $0 }
+    END { if (name ~ /Hivecare/) print name "|" version "|" publisher }'
+}
+value_exists() { run reg query "$test_key\\$1" /v Tool >/dev/null 2>&1; }
+value_gone() { ! value_exists "$1"; }
+seed() { run reg add "$test_key\\$1" /v Tool /d "C:\\Missing\\$1\\tool.exe" /f >/dev/null; }
+# An undo file of `folder` names the key: regedit's format is UTF-16.
+undo_names() {
+  local f
+  for f in "$1"/Backups/Repair\ undo\ *.reg; do
+    [ -f "$f" ] && iconv -f UTF-16 -t UTF-8 "$f" | grep -qF "HivecareReleaseTest\\$2" && return 0
+  done
+  return 1
+}
+# Seeds one value to repair and one to exclude, drives tidemark in `folder`
+# and checks what it left.
+use_tidemark() {  # use_tidemark WHERE FOLDER
+  local where="$1" folder="$2"
+  seed Listed
+  seed Kept
+  check "$where: tidemark is driven through scan and repair" \
+    run "$build/tests/drive_suite.exe" tidemark "$(winepath -w "$folder")" 'HivecareReleaseTest\Kept'
+  check "$where: the listed value was removed" value_gone Listed
+  check "$where: the excluded value stays" value_exists Kept
+  check "$where: Exclude.lst holds the rule" grep -qF 'HivecareReleaseTest\Kept' "$folder/Exclude.lst"
+  check "$where: the undo file holds the removed value" undo_names "$folder" Listed
+  run reg delete "$test_key" /f >/dev/null 2>&1 || true
+}
+
+# 1. Installed silently.
+msi="$work/dist/hivecare-$RELEASE_VERSION-x64.msi"
+check "install: msiexec /i /qn succeeds" msiexec_quiet /i "$msi" "$work/install.log"
+check "install: the program folder holds what the zip holds" \
+  diff <(files_of "$installed") <(cd "$work" && rm -rf unzipped && unzip -q dist/*.zip -d unzipped && files_of unzipped/Hivecare)
+check "install: the three Start-menu shortcuts" shortcuts_there
+check "install: one uninstall entry with version and publisher" \
+  test "$(suite_entries)" = "Norvane Hivecare for Vista|$RELEASE_VERSION|Brightwell"
+product_icon() { run reg query 'HKLM\Software\Classes\Installer\Products' /s | grep -q ProductIcon; }
+check "install: Apps & Features has the product's icon" product_icon
+
+# 2. Used where it is installed.
+use_tidemark "installed" "$installed"
+
+check "installed: hivesafe is driven through its backup" \
+  run "$build/tests/drive_suite.exe" hivesafe "$(winepath -w "$installed")"
+backup_made() { ls "$installed"/Backups/Windows\ Registry\ Backup\ *.reg >/dev/null 2>&1; }
+check "installed: hivesafe's backup is beside the program" backup_made
+
+# 3. A newer package over it.
+next="$work/dist-next/hivecare-$RELEASE_NEXT-x64.msi"
+check "upgrade: msiexec /i /qn succeeds" msiexec_quiet /i "$next" "$work/upgrade.log"
+check "upgrade: one product, the new version" \
+  test "$(suite_entries)" = "Norvane Hivecare for Vista|$RELEASE_NEXT|Brightwell"
+check "upgrade: the programs are there" test -f "$installed/tidemark.exe"
+check "upgrade: Exclude.lst is kept" test -f "$installed/Exclude.lst"
+
+# 4. Uninstalled.
+check "uninstall: msiexec /x /qn succeeds" msiexec_quiet /x "$next" "$work/uninstall.log"
+for p in "${programs[@]}"; do
+  check "uninstall: $p is gone" test ! -e "$installed/$p"
+done
+check "uninstall: the shortcuts are gone" no_shortcut_left
+check "uninstall: no uninstall entry" test -z "$(suite_entries)"
+check "uninstall: Exclude.lst is kept" test -f "$installed/Exclude.lst"
+check "uninstall: the Backups folder is kept" undo_names "$installed" Listed
+
+# 5. The portable zip.
+portable="$work/portable"
+mkdir -p "$portable"
+(cd "$portable" && unzip -q "$work/dist/hivecare-$RELEASE_VERSION-portable.zip")
+check "zip: README.txt names the version" grep -qF "$RELEASE_VERSION" "$portable/Hivecare/README.txt"
+use_tidemark "portable" "$portable/Hivecare"
+
+echo "release_package_test: $failures failure(s)"
+[ "$failures" -eq 0 ]
