@@ -15,6 +15,7 @@
 // After <windows.h>, whose A/W macros the file system interface expects.
 #include "common/strings.h"
 #include "repair/repair.h"
+#include "scan/value_digest.h"
 
 namespace {
 
@@ -314,9 +315,12 @@ TEST_F(TidemarkRepairTest, TheUndoFileRestoresEveryDeletedValueExactly) {
   };
   for (const auto& other : others) {
     SetRaw(L"", other.name, other.type, other.bytes);
+    const std::string_view bytes(reinterpret_cast<const char*>(other.bytes.data()),
+                                 other.bytes.size());
     const scan::ProblemEntry row{kShownKey, platform::WideToUtf8(other.name), "",
                                  Text("HIVECARE_REGCLEANER_STRING_3"),
-                                 std::to_string(other.type), ""};
+                                 std::to_string(other.type), "",
+                                 scan::RawValueDigest(other.type, bytes)};
     window_->AppendProblem(row);
   }
   const Snapshot before = TakeSnapshot();
