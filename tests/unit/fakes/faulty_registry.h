@@ -1,4 +1,5 @@
-// A registry that fails on command. It decorates a MemoryRegistry; at a
+// A registry that fails on command. It decorates a registry (a
+// MemoryRegistry, or the real one in the Wine tests); at a
 // chosen call (the nth call of a kind about a chosen key, and value when the
 // call names one) it first changes the registry below (a value or a key
 // vanishes, a value's data changes) and then passes the call through, or
@@ -12,7 +13,7 @@
 #include <vector>
 
 #include "common/strings.h"
-#include "platform/memory_registry.h"
+#include "platform/registry.h"
 
 namespace fakes {
 
@@ -73,7 +74,7 @@ inline std::function<void(platform::Registry&)> ChangeText(std::uint32_t root, s
 
 class FaultyRegistry : public platform::Registry {
  public:
-  explicit FaultyRegistry(platform::MemoryRegistry& registry) : registry_(registry) {}
+  explicit FaultyRegistry(platform::Registry& registry) : registry_(registry) {}
 
   void Add(RegistryFault fault) { faults_.push_back({std::move(fault), 0}); }
   // True when every fault met its call.
@@ -172,7 +173,7 @@ class FaultyRegistry : public platform::Registry {
     return std::nullopt;
   }
 
-  platform::MemoryRegistry& registry_;
+  platform::Registry& registry_;
   std::vector<Armed> faults_;
   std::map<platform::KeyHandle, std::string> paths_;
 };
