@@ -53,7 +53,9 @@ std::string Broken(const std::string& name) {
 }
 
 void Seed(platform::MemoryRegistry& registry) {
-  for (const auto& [name, key] : kBrokenValues) registry.SetString(kCurrentUser, key, name, Broken(name));
+  for (const auto& [name, key] : kBrokenValues) {
+    registry.SetString(kCurrentUser, key, name, Broken(name));
+  }
   registry.SetString(kCurrentUser, kKey, "fine", "C:\\WINDOWS");
   registry.SetString(kCurrentUser, kOutside, "a", Broken("a"));  // not scanned, never deleted
 }
@@ -178,6 +180,15 @@ Change Vanish(const std::string& name) {
   return fakes::VanishValue(kCurrentUser, kBrokenValues.at(name), name);
 }
 Change VanishKey(const std::string& key) { return fakes::VanishKey(kCurrentUser, key); }
+// The same data under another string type.
+Change Retype(const std::string& name) {
+  return [name](platform::Registry& registry) {
+    platform::KeyHandle key = 0;
+    if (registry.Open(kCurrentUser, kBrokenValues.at(name), platform::kKeyAllAccess, &key)) return;
+    registry.SetValue(key, name, platform::kRegExpandSz, Broken(name));
+    registry.Close(key);
+  };
+}
 Change Rewrite(const std::string& name) {
   return fakes::ChangeText(kCurrentUser, kBrokenValues.at(name), name,
                            "C:\\missing\\new " + name + ".exe" + std::string(1, '\0'));
@@ -198,6 +209,9 @@ const RegistryCase kRegistryCases[] = {
     {"a sub-key vanishes between its enumeration and its opening",
      {Fault(RegistryCall::kOpen, kDeep, VanishKey(kDeep))}, nullptr, {},
      {"a", "b", "c", "d"}, {"a", "b", "c", "d"}, {}, {}},
+    {"a key vanishes between its opening and its count",
+     {Fault(RegistryCall::kQueryCounts, kSub, VanishKey(kSub))}, nullptr, {},
+     {"a", "b"}, {"a", "b"}, {}, {}},
     {"the sub-keys vanish after they were counted",
      {Fault(RegistryCall::kEnumKey, kKey, VanishKey(kSub))}, nullptr, {},
      {"a", "b"}, {"a", "b"}, {}, {}},
@@ -217,6 +231,8 @@ const RegistryCase kRegistryCases[] = {
      kAll, {"a", "b"}, {}, {}},
     {"a value changes between scan and repair", {}, Rewrite("a"), {},
      kAll, {"b", "c", "d", "e"}, {"a"}, {"changed: 1"}},
+    {"a value's type changes between scan and repair", {}, Retype("c"), {},
+     kAll, {"a", "b", "d", "e"}, {"c"}, {"changed: 1"}},
     {"two values change between scan and repair", {},
      [](platform::Registry& registry) { Rewrite("a")(registry); Rewrite("e")(registry); }, {},
      kAll, {"b", "c", "d"}, {"a", "e"}, {"changed: 2"}},
@@ -230,6 +246,9 @@ const RegistryCase kRegistryCases[] = {
     {"a value changes between its save and its delete", {}, nullptr,
      {{RegistryCall::kQueryRawValue, kKey, "a", 2, Rewrite("a"), platform::kOk}},
      kAll, {"b", "c", "d", "e"}, {"a"}, {}},
+    {"access denied reading a value again before its delete", {}, nullptr,
+     {{RegistryCall::kQueryRawValue, kKey, "b", 2, nullptr, platform::kAccessDenied}},
+     kAll, {"a", "c", "d", "e"}, {"b"}, {}},
     {"access denied opening a key to delete a value", {}, nullptr,
      {Denied(RegistryCall::kOpen, kSub, 2)},
      kAll, {"a", "b", "d", "e"}, {"c"}, {}},
@@ -325,21 +344,27 @@ TEST_P(FileFaultTest, AFailedRewriteOfTheUndoFileKeepsEveryDeletedValue) {
   EXPECT_EQ(Told(), std::vector<std::string>{});
 }
 
-// The exclusion list on the disk stays as it was, whole, and the user is told.
+// The exclusion list on the disk stays as it was, whole (or stays away when
+// there was none), and the user is told.
 TEST_P(FileFaultTest, AnExclusionListThatCannotBeWrittenKeepsTheOldFile) {
-  const std::string old_list = "C:\\old;;;;True\r\n";
-  files.AddFile(kExcludeFile, old_list);
-  repair_window.rules = {{"C:\\new", "", true}};
-  files.FailReplace("Exclude.lst", GetParam());
-  repair::ExclusionEditor editor(files, texts, repair_window, kept, kExcludeFile);
+  for (const std::optional<std::string> old_list :
+       {std::optional<std::string>("C:\\old;;;;True\r\n"), std::optional<std::string>()}) {
+    SCOPED_TRACE(old_list ? "an earlier file" : "no file before");
+    files.DeleteFile(kExcludeFile);
+    if (old_list) files.AddFile(kExcludeFile, *old_list);
+    repair_window.messages.clear();
+    repair_window.rules = {{"C:\\new", "", true}};
+    files.FailReplace("Exclude.lst", GetParam());
+    repair::ExclusionEditor editor(files, texts, repair_window, kept, kExcludeFile);
 
-  editor.OnRuleChecked();
-  EXPECT_EQ(files.failures(), 1);
-  std::string bytes;
-  EXPECT_TRUE(files.ReadFile(kExcludeFile, &bytes));
-  EXPECT_EQ(bytes, old_list);
-  EXPECT_FALSE(files.FileExists(platform::TemporaryFileOf(kExcludeFile)));
-  EXPECT_EQ(Told(), std::vector<std::string>{"HIVECARE_REGCLEANER_STRING_310"});
+    editor.OnRuleChecked();
+    EXPECT_EQ(files.failures(), old_list ? 1 : 2);
+    std::string bytes;
+    EXPECT_EQ(files.ReadFile(kExcludeFile, &bytes), old_list.has_value());
+    if (old_list) EXPECT_EQ(bytes, *old_list);
+    EXPECT_FALSE(files.FileExists(platform::TemporaryFileOf(kExcludeFile)));
+    EXPECT_EQ(Told(), std::vector<std::string>{"HIVECARE_REGCLEANER_STRING_310"});
+  }
 }
 
 // --- Settings the registry refuses --------------------------------------------
