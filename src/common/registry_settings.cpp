@@ -17,12 +17,13 @@ std::string GetRegString(platform::Registry& registry, std::uint32_t root, const
   return CutAtNul(data);
 }
 
-void SaveRegString(platform::Registry& registry, std::uint32_t root, const std::string& path,
+bool SaveRegString(platform::Registry& registry, std::uint32_t root, const std::string& path,
                    const std::string& name, const std::string& text) {
   platform::KeyHandle key = 0;
-  if (registry.Create(root, path, &key) != platform::kOk) return;
-  registry.SetValue(key, name, platform::kRegSz, text);
+  if (registry.Create(root, path, &key) != platform::kOk) return false;
+  const long status = registry.SetValue(key, name, platform::kRegSz, text);
   registry.Close(key);
+  return status == platform::kOk;
 }
 
 }  // namespace common

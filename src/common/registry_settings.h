@@ -17,8 +17,8 @@ inline constexpr char kSettingsKey[] =
 std::string GetRegString(platform::Registry& registry, std::uint32_t root, const std::string& path,
                          const std::string& name, const std::string& fallback);
 // Creates the key when needed and stores `text` as REG_SZ without a
-// terminating zero. Failures are ignored.
-void SaveRegString(platform::Registry& registry, std::uint32_t root, const std::string& path,
+// terminating zero. False when it could not be stored (the old value stays).
+bool SaveRegString(platform::Registry& registry, std::uint32_t root, const std::string& path,
                    const std::string& name, const std::string& text);
 
 }  // namespace common

@@ -42,9 +42,11 @@ void ConsoleScanWindow::AppendProblem(const scan::ProblemEntry& entry) {
   rows_.push_back({entry, area_, false});
 }
 
-int ConsoleScanWindow::ShowMessage(const std::string&, const std::string&, unsigned style) {
+int ConsoleScanWindow::ShowMessage(const std::string& text, const std::string&, unsigned style) {
   // The one question is the repair's "delete these?": --repair said yes.
-  return (style & scan::kMbYesNo) == scan::kMbYesNo ? scan::kIdYes : scan::kIdOk;
+  if ((style & scan::kMbYesNo) == scan::kMbYesNo) return scan::kIdYes;
+  notices_.push_back(text);
+  return scan::kIdOk;
 }
 
 std::vector<int> ConsoleScanWindow::SelectedProblemRows() {
@@ -125,6 +127,7 @@ ConsoleScanResult RunConsoleScan(platform::Registry& registry, platform::FileSys
   if (options.repair && result.summary.complete) {
     repair::Repairer repairer(counting, files, texts, window, kept,
                               options.undo_dir.value_or(backup::BackupFolder(host.program_folder)));
+    const std::size_t shown_before = window.notices().size();
     const repair::RepairOutcome outcome = repairer.Remove(false);
     if (outcome == repair::RepairOutcome::kUndoFailed) {
       result.failure = "cannot write the undo file in " +
@@ -133,6 +136,10 @@ ConsoleScanResult RunConsoleScan(platform::Registry& registry, platform::FileSys
     }
     if (outcome == repair::RepairOutcome::kStopped) result.summary.complete = false;
     if (!repairer.undo_file().empty()) result.summary.undo_file = repairer.undo_file();
+    // The failure above says why nothing was deleted in the console's words.
+    if (outcome != repair::RepairOutcome::kUndoFailed) {
+      result.notices.assign(window.notices().begin() + shown_before, window.notices().end());
+    }
   }
 
   for (const std::string& area : window.started_areas()) {

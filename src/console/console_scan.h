@@ -42,6 +42,9 @@ struct ConsoleScanResult {
   ScanSummary summary;
   // One line when the scan or repair could not run (exit status 3).
   std::string failure;
+  // What the repair told beside its question (values it kept because they
+  // changed since the scan), in the language of the texts.
+  std::vector<std::string> notices;
 };
 
 // Scans the areas the options choose (or the stored choice) as tidemark
@@ -71,6 +74,8 @@ class ConsoleScanWindow : public scan::HeadlessScanWindow, public repair::Repair
   // The areas in the order their scanners started.
   const std::vector<std::string>& started_areas() const { return started_areas_; }
   bool stop_requested() const { return host_.stop && host_.stop->load(); }
+  // The texts of the messages shown, but for the repair's question.
+  const std::vector<std::string>& notices() const { return notices_; }
 
   // ScanWindow
   std::string ScanCaption() override;
@@ -115,6 +120,7 @@ class ConsoleScanWindow : public scan::HeadlessScanWindow, public repair::Repair
   std::vector<std::string> started_areas_;
   std::vector<scan::ExcludeRule> rules_;
   std::vector<Row> rows_;
+  std::vector<std::string> notices_;
   std::function<void(const std::string& area)> yielded_;
 };
 

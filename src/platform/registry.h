@@ -44,6 +44,11 @@ enum ValueType : std::uint32_t {
   kRegMultiSz = 7,
 };
 
+// The types whose data is text: UTF-16 in the registry, UTF-8 in RegValue.
+inline bool IsStringType(std::uint32_t type) {
+  return type == kRegSz || type == kRegExpandSz || type == kRegMultiSz;
+}
+
 // Access masks.
 inline constexpr std::uint32_t kDefaultAccess = 0;        // as RegOpenKey: whatever is allowed
 inline constexpr std::uint32_t kKeyRead = 0x20019;        // KEY_READ

@@ -2,6 +2,7 @@
 
 #include "common/registry_settings.h"
 #include "common/strings.h"
+#include "scan/scan_window.h"
 
 namespace repair {
 
@@ -18,9 +19,30 @@ bool LoadSkipCdLan(platform::Registry& registry) {
   return checked;
 }
 
-void SaveSkipCdLan(platform::Registry& registry, bool checked) {
-  common::SaveRegString(registry, platform::kCurrentUser, common::kSettingsKey, kSkipCdLan,
-                        checked ? "1" : "0");
+bool SaveSkipCdLan(platform::Registry& registry, bool checked) {
+  return common::SaveRegString(registry, platform::kCurrentUser, common::kSettingsKey, kSkipCdLan,
+                               checked ? "1" : "0");
+}
+
+namespace {
+
+void TellNotStored(common::TextSource& texts, RepairWindow& window) {
+  window.ShowMessage(common::ReplaceAll(texts.GetText("HIVECARE_REGCLEANER_STRING_314"), "%1",
+                                        std::string("HKEY_CURRENT_USER\\") + common::kSettingsKey),
+                     texts.GetText("HIVECARE_REGCLEANER_40"),
+                     scan::kMbOk | scan::kMbIconExclamation);
+}
+
+}  // namespace
+
+void StoreSkipCdLan(platform::Registry& registry, common::TextSource& texts,
+                    RepairWindow& window, bool checked) {
+  if (!SaveSkipCdLan(registry, checked)) TellNotStored(texts, window);
+}
+
+void StoreScanAreas(platform::Registry& registry, common::TextSource& texts,
+                    RepairWindow& window, const std::vector<scan::ScanArea>& areas) {
+  if (!scan::SaveFileTypes(registry, areas)) TellNotStored(texts, window);
 }
 
 }  // namespace repair

@@ -2,7 +2,12 @@
 // and Network drives", kept as "chkSkipCDLan" in the settings key.
 #pragma once
 
+#include <vector>
+
+#include "common/text_source.h"
 #include "platform/registry.h"
+#include "repair/repair_window.h"
+#include "scan/scan_area.h"
 
 namespace repair {
 
@@ -10,7 +15,15 @@ namespace repair {
 // an unchecked result is a change of state, and the change stores "0"
 // (also when nothing was stored); a stored "1" writes nothing.
 bool LoadSkipCdLan(platform::Registry& registry);
-// Stores the box's state as "1" or "0".
-void SaveSkipCdLan(platform::Registry& registry, bool checked);
+// Stores the box's state as "1" or "0"; false when it could not be stored.
+bool SaveSkipCdLan(platform::Registry& registry, bool checked);
+
+// The choices stored at once when they change (the CD-ROM/network box, the
+// scan areas); when the registry refuses them the user is told that they
+// hold only until the program ends.
+void StoreSkipCdLan(platform::Registry& registry, common::TextSource& texts,
+                    RepairWindow& window, bool checked);
+void StoreScanAreas(platform::Registry& registry, common::TextSource& texts,
+                    RepairWindow& window, const std::vector<scan::ScanArea>& areas);
 
 }  // namespace repair

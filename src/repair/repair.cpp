@@ -45,7 +45,15 @@ Repairer::Repairer(platform::Registry& registry, platform::FileSystem& files,
 
 Repairer::Place Repairer::PlaceOf(int position) {
   const scan::ProblemEntry row = window_.ProblemRow(position);
-  return {position, StripHkey(row.location), SplitSubKey(row.location), row.value_name};
+  return {position, StripHkey(row.location), SplitSubKey(row.location), row.value_name,
+          row.read_digest};
+}
+
+void Repairer::TellChanged(int changed) {
+  window_.ShowMessage(common::ReplaceAll(texts_.GetText(kChangedTextId), "%1",
+                                         std::to_string(changed)),
+                      texts_.GetText("HIVECARE_REGCLEANER_STRING_85"),
+                      scan::kMbOk | scan::kMbIconExclamation);
 }
 
 std::vector<int> Repairer::ChosenRows(bool selected_only) {
@@ -86,9 +94,13 @@ RepairOutcome Repairer::Remove(bool selected_only) {
   // The rows chosen now: the list holds still while the repair runs.
   const std::vector<int> rows = ChosenRows(selected_only);
   UndoJournal journal(registry_, files_);
+  int changed = 0;
   for (const int position : rows) {
     const Place place = PlaceOf(position);
-    journal.Save(place.root, place.path, place.name);
+    if (journal.Save(place.root, place.path, place.name, place.read_digest) ==
+        UndoJournal::SaveResult::kChanged) {
+      ++changed;
+    }
   }
   if (!journal.empty() && !journal.Write(backup_folder_, window_.Now())) {
     window_.ShowMessage(common::ReplaceAll(texts_.GetText("HIVECARE_REGCLEANER_STRING_312"),
@@ -118,7 +130,9 @@ RepairOutcome Repairer::Remove(bool selected_only) {
   window_.RemoveProblemRows(repaired);
   // Also when stopped: the file keeps exactly what was deleted so far.
   undo_file_ = journal.Finish();
-  return stopped ? RepairOutcome::kStopped : RepairOutcome::kDone;
+  if (stopped) return RepairOutcome::kStopped;
+  if (changed > 0) TellChanged(changed);
+  return RepairOutcome::kDone;
 }
 
 std::string RepairDoneText(const std::string& text, const std::string& undo_file) {

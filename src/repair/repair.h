@@ -28,6 +28,10 @@ std::string RepairDoneText(const std::string& text, const std::string& undo_file
 long DeleteRegValue(platform::Registry& registry, std::uint32_t root, const std::string& path,
                     const std::string& name);
 
+// The message after a repair that kept values which changed since the scan;
+// "%1" is their number.
+inline constexpr char kChangedTextId[] = "HIVECARE_REGCLEANER_STRING_313";
+
 // How a repair ended.
 enum class RepairOutcome {
   kDone,        // asked, and deleted what could be deleted (perhaps nothing)
@@ -46,7 +50,8 @@ class Repairer {
   // Asks first, saves every chosen value (the selected rows', or all) into
   // an undo file, then deletes them. A row leaves the list when its value
   // was deleted or is gone; a row whose value still exists and could not be
-  // deleted (or changed since it was saved) stays. Nothing is deleted when
+  // deleted, or no longer holds what the scan read (the user is told how
+  // many), or changed since it was saved, stays. Nothing is deleted when
   // the undo file cannot be written; the user is told so.
   RepairOutcome Remove(bool selected_only);
   // The undo file of the last repair; empty when it deleted nothing.
@@ -62,8 +67,11 @@ class Repairer {
     std::uint32_t root;
     std::string path;
     std::string name;
+    std::uint64_t read_digest;  // what the scan read there
   };
   Place PlaceOf(int position);
+  // Tells that `changed` chosen values changed since the scan and stay.
+  void TellChanged(int changed);
   // The positions of the rows to repair, grouped by key.
   std::vector<int> ChosenRows(bool selected_only);
   // Remove, then the message `done_id`; false when the repair did not run

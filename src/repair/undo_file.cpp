@@ -21,11 +21,6 @@ constexpr std::size_t kHexWrapColumn = 77;
 constexpr char16_t kContinuation[] = u"\\\r\n  ";
 constexpr std::size_t kContinuationIndent = 2;
 
-bool IsStringType(std::uint32_t type) {
-  return type == platform::kRegSz || type == platform::kRegExpandSz ||
-         type == platform::kRegMultiSz;
-}
-
 bool IsImportableRoot(std::uint32_t root) {
   return root != platform::kPerformanceData && !scan::HkeyText(root).empty();
 }
@@ -43,7 +38,7 @@ bool HasNoEmptyStep(std::string_view key_path) {
 
 // regedit terminates string data that does not end in a NUL unit.
 bool ImportKeepsData(const SavedValue& value) {
-  if (!IsStringType(value.type) || value.data.empty()) return true;
+  if (!platform::IsStringType(value.type) || value.data.empty()) return true;
   const std::size_t size = value.data.size();
   return size % 2 == 0 && value.data[size - 1] == '\0' && value.data[size - 2] == '\0';
 }

@@ -1,8 +1,18 @@
 #include "repair/undo_journal.h"
 
 #include "common/strings.h"
+#include "scan/value_digest.h"
 
 namespace repair {
+
+namespace {
+
+// The statuses that mean the value (or its key) is no longer there.
+bool IsGone(long status) {
+  return status == platform::kNotFound || status == platform::kKeyDeleted;
+}
+
+}  // namespace
 
 UndoJournal::Place UndoJournal::PlaceIndex::At(std::size_t index) const {
   const SavedValue& value = (*saved)[index].value;
@@ -60,14 +70,25 @@ UndoJournal::Entry* UndoJournal::Find(std::uint32_t root, const std::string& pat
   return found == by_place_.end() ? nullptr : &saved_[*found];
 }
 
-void UndoJournal::Save(std::uint32_t root, const std::string& path, const std::string& name) {
-  if (Find(root, path, name)) return;
+UndoJournal::SaveResult UndoJournal::Save(std::uint32_t root, const std::string& path,
+                                          const std::string& name, std::uint64_t read_digest) {
+  const auto listed = [read_digest](const SavedValue& value) {
+    return scan::RawValueDigest(value.type, value.data) == read_digest;
+  };
+  if (const Entry* entry = Find(root, path, name)) {
+    return listed(entry->value) ? SaveResult::kSaved : SaveResult::kChanged;
+  }
   SavedValue value;
   long status = 0;
-  if (Read(root, path, name, &value, &status) && CanSaveInRegFile(value)) {
-    saved_.push_back({std::move(value), false});
-    by_place_.insert(saved_.size() - 1);
+  if (!Read(root, path, name, &value, &status)) {
+    return IsGone(status) ? SaveResult::kGone : SaveResult::kUnsaved;
   }
+  // Data the scan never listed is never deleted.
+  if (!listed(value)) return SaveResult::kChanged;
+  if (!CanSaveInRegFile(value)) return SaveResult::kUnsaved;
+  saved_.push_back({std::move(value), false});
+  by_place_.insert(saved_.size() - 1);
+  return SaveResult::kSaved;
 }
 
 bool UndoJournal::Write(const std::string& folder, const backup::Moment& moment) {
@@ -87,8 +108,7 @@ ValueState UndoJournal::Check(std::uint32_t root, const std::string& path,
   SavedValue now;
   long status = 0;
   if (!Read(root, path, name, &now, &status)) {
-    const bool gone = status == platform::kNotFound || status == platform::kKeyDeleted;
-    return gone ? ValueState::kGone : ValueState::kOther;
+    return IsGone(status) ? ValueState::kGone : ValueState::kOther;
   }
   const Entry* entry = Find(root, path, name);
   const bool same = entry && !entry->deleted && entry->value.type == now.type &&
@@ -107,8 +127,7 @@ ValueState UndoJournal::DeleteIfAsSaved(std::uint32_t root, const std::string& p
     Find(root, path, name)->deleted = true;
     return ValueState::kAsSaved;
   }
-  const bool gone = status == platform::kNotFound || status == platform::kKeyDeleted;
-  return gone ? ValueState::kGone : ValueState::kOther;
+  return IsGone(status) ? ValueState::kGone : ValueState::kOther;
 }
 
 std::string UndoJournal::Finish() {

@@ -31,10 +31,19 @@ class UndoJournal {
   UndoJournal(const UndoJournal&) = delete;
   UndoJournal& operator=(const UndoJournal&) = delete;
 
-  // Reads the value raw and keeps it for the file; a value named twice is
-  // kept once. Nothing is kept for a value that is gone or cannot be read
-  // or saved, so it can never be deleted.
-  void Save(std::uint32_t root, const std::string& path, const std::string& name);
+  // What Save found at a value's place.
+  enum class SaveResult {
+    kSaved,    // kept for the file: it may be deleted
+    kGone,     // no such value (or key) any more
+    kChanged,  // it no longer holds what the scan listed
+    kUnsaved,  // it cannot be read, or a .reg file cannot carry it
+  };
+  // Reads the value raw and keeps it for the file when it still holds what
+  // the scan read (`read_digest`, scan::ValueDigest); a value named twice is
+  // kept once. Nothing is kept for a value that is gone, changed, or cannot
+  // be read or saved, so it can never be deleted.
+  SaveResult Save(std::uint32_t root, const std::string& path, const std::string& name,
+                  std::uint64_t read_digest);
   bool empty() const { return saved_.empty(); }
 
   // Writes the saved values into a new file of `folder` (made when missing)

@@ -9,14 +9,15 @@ namespace scan {
 
 void ScanEngine::AddtoList(std::uint32_t sRootKey, const std::string& sKeyLocation,
                            const std::string& sKeyname, const std::string& sKeyValue,
-                           std::uint32_t vType, const std::string& sReason) {
+                           std::uint32_t vType, const std::string& sReason,
+                           std::uint64_t read_digest) {
   if (common::Contains(sKeyValue, ":\\") && window_.SkipCdLan()) {
     const int type = DriveTypeOf(check_.Drives(), DriveRootOf(sKeyValue));
     if (type == platform::kDriveNetwork || type == platform::kDriveCdRom) return;
   }
 
   window_.AppendProblem({HkeyText(sRootKey) + "\\" + sKeyLocation, sKeyname, sKeyValue, sReason,
-                         std::to_string(vType), ""});
+                         std::to_string(vType), "", read_digest});
   ++problem_count_;
   window_.SetCountLabel(std::to_string(problem_count_) + kept_.count_suffix);
   StepProgress();

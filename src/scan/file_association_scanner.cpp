@@ -42,7 +42,8 @@ void ScanEngine::ScanExtensionKey(std::uint32_t root, const std::string& path) {
     const ValueText value = reader_.EnumValueText(key.key, index);
     window_.SetStatusPanel(2, path + " : " + value.name);
     if (IsBrokenDriveReference(path, value)) {
-      AddtoList(root, path, value.name, value.text, value.type, kept_.reason[0]);
+      AddtoList(root, path, value.name, value.text, value.type, kept_.reason[0],
+                value.read_digest);
     }
     window_.Yield();
     if (ScanStopped()) return;

@@ -1,5 +1,6 @@
-// A problem row in one allocation: its cells' texts end to end. A list may
-// hold a hundred thousand rows; six strings each would take twice the memory.
+// A problem row in one allocation: its cells' texts end to end, and the
+// digest of what the scan read. A list may hold a hundred thousand rows;
+// six strings each would take twice the memory.
 #pragma once
 
 #include <array>
@@ -13,7 +14,7 @@ namespace scan {
 
 class PackedProblem {
  public:
-  explicit PackedProblem(const ProblemEntry& entry) {
+  explicit PackedProblem(const ProblemEntry& entry) : read_digest_(entry.read_digest) {
     std::size_t size = 0;
     for (int column = 0; column < kProblemColumnCount; ++column) {
       size += ProblemCell(entry, column).size();
@@ -32,12 +33,13 @@ class PackedProblem {
 
   ProblemEntry Unpack() const {
     return {std::string(Cell(0)), std::string(Cell(1)), std::string(Cell(2)),
-            std::string(Cell(3)), std::string(Cell(4)), std::string(Cell(5))};
+            std::string(Cell(3)), std::string(Cell(4)), std::string(Cell(5)), read_digest_};
   }
 
  private:
   std::string text_;
   std::array<std::uint32_t, kProblemColumnCount> ends_{};
+  std::uint64_t read_digest_;
 };
 
 }  // namespace scan

@@ -1,7 +1,10 @@
 // One row of the problem list.
 #pragma once
 
+#include <cstdint>
 #include <string>
+
+#include "scan/value_digest.h"
 
 namespace scan {
 
@@ -12,8 +15,16 @@ struct ProblemEntry {
   std::string reason;      // one entry of the reason table
   std::string reg_type;    // registry type in decimal
   std::string attributes;  // never filled
+  // ValueDigest of the value as the scan read it: the repair deletes the
+  // value only while it still holds that.
+  std::uint64_t read_digest = kNothingRead;
 
-  bool operator==(const ProblemEntry&) const = default;
+  // Rows are the same when they show the same cells; the digest is not shown.
+  bool operator==(const ProblemEntry& other) const {
+    return location == other.location && value_name == other.value_name &&
+           value_data == other.value_data && reason == other.reason &&
+           reg_type == other.reg_type && attributes == other.attributes;
+  }
 };
 
 // The list's columns in order: the text of column 0 .. 5 of a row.

@@ -10,11 +10,6 @@ namespace scan {
 
 namespace {
 
-bool IsStringType(std::uint32_t type) {
-  return type == platform::kRegSz || type == platform::kRegExpandSz ||
-         type == platform::kRegMultiSz;
-}
-
 // Two upper-case hex digits per byte, one space between bytes.
 std::string HexBytes(const std::string& data) {
   std::string text;
@@ -31,7 +26,7 @@ std::string HexBytes(const std::string& data) {
 }  // namespace
 
 std::string ValueDataText(std::uint32_t type, const std::string& data) {
-  if (IsStringType(type)) return common::CutAtNul(data);
+  if (platform::IsStringType(type)) return common::CutAtNul(data);
   if (type != platform::kRegDword || data.size() > 4) return {};
   // Read into a zeroed 32-bit integer: shorter data leaves the high bytes 0.
   std::uint32_t value = 0;
@@ -74,6 +69,7 @@ ValueText RegistryReader::EnumValueText(platform::KeyHandle key, std::uint32_t i
   if (result.name == value.name) {
     // Reading it again by the same name would give the same data.
     result.text = ValueDataText(value.type, value.data);
+    result.read_digest = ValueDigest(value.type, value.data);
     return result;
   }
   // The data is read again by the trimmed name, which is another value or
@@ -81,8 +77,9 @@ ValueText RegistryReader::EnumValueText(platform::KeyHandle key, std::uint32_t i
   std::uint32_t type = 0;
   std::string data;
   if (registry_.QueryValue(key, result.name, &type, &data) != platform::kOk) return result;
-  if (IsStringType(value.type) && data.size() > value.data.size()) return result;
+  if (platform::IsStringType(value.type) && data.size() > value.data.size()) return result;
   result.text = ValueDataText(value.type, data);
+  result.read_digest = ValueDigest(type, data);
   return result;
 }
 

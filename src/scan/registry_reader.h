@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/registry.h"
+#include "scan/value_digest.h"
 
 namespace scan {
 
@@ -18,6 +19,9 @@ struct ValueText {
   std::string name;        // up to its first NUL, trimmed of spaces
   std::string text;        // the data as text (see EnumValueText)
   std::uint32_t type = 0;  // 0 when the enumeration failed
+  // ValueDigest of the data read (of the value by the trimmed name when
+  // that is another); kNothingRead when none could be read.
+  std::uint64_t read_digest = kNothingRead;
 };
 
 class RegistryReader {

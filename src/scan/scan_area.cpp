@@ -73,7 +73,7 @@ std::vector<ScanArea> LoadLocations(platform::Registry& registry, common::TextSo
   return areas;
 }
 
-void SaveFileTypes(platform::Registry& registry, const std::vector<ScanArea>& areas) {
+bool SaveFileTypes(platform::Registry& registry, const std::vector<ScanArea>& areas) {
   std::vector<std::string> names, descriptions, states;
   for (const ScanArea& area : areas) {
     names.push_back(area.name);
@@ -81,12 +81,13 @@ void SaveFileTypes(platform::Registry& registry, const std::vector<ScanArea>& ar
     states.push_back(area.checked ? "1" : "0");
   }
   const auto save = [&registry](const char* name, const std::vector<std::string>& pieces) {
-    common::SaveRegString(registry, platform::kCurrentUser, common::kSettingsKey, name,
-                          JoinPieces(pieces));
+    return common::SaveRegString(registry, platform::kCurrentUser, common::kSettingsKey, name,
+                                 JoinPieces(pieces));
   };
-  save("Locations", names);
-  save("LocDesc", descriptions);
-  save("LocState", states);
+  // Each is tried, whichever fails: the states are what a start reads back.
+  const bool names_saved = save("Locations", names);
+  const bool descriptions_saved = save("LocDesc", descriptions);
+  return save("LocState", states) && names_saved && descriptions_saved;
 }
 
 }  // namespace scan

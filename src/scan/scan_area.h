@@ -26,7 +26,7 @@ std::vector<ScanArea> DefaultScanAreas(common::TextSource& texts);
 // that is missing or does not read as a number leaves its area checked.
 std::vector<ScanArea> LoadLocations(platform::Registry& registry, common::TextSource& texts);
 // Stores the areas' names, descriptions and states ("Locations", "LocDesc",
-// "LocState"), each joined by ";".
-void SaveFileTypes(platform::Registry& registry, const std::vector<ScanArea>& areas);
+// "LocState"), each joined by ";". False when one could not be stored.
+bool SaveFileTypes(platform::Registry& registry, const std::vector<ScanArea>& areas);
 
 }  // namespace scan

@@ -36,9 +36,11 @@ class ScanEngine {
   // when strkey begins with its text, any other where its text occurs.
   bool InExcludeList(const std::string& strkey);
   // Records one problem unless the CD-ROM/network filter drops it.
+  // `read_digest`: ValueDigest of the value as read (kNothingRead for none).
   void AddtoList(std::uint32_t sRootKey, const std::string& sKeyLocation,
                  const std::string& sKeyname, const std::string& sKeyValue,
-                 std::uint32_t vType, const std::string& sReason);
+                 std::uint32_t vType, const std::string& sReason,
+                 std::uint64_t read_digest = kNothingRead);
   // True when the scan button shows a start caption again.
   bool ScanStopped();
   // The captions that mean "not scanning": the idle one and the restart one.

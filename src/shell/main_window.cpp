@@ -173,7 +173,7 @@ void MainWindow::OnCommand(int id, int code) {
       if (!repair_running_) exclusions_.OnAddToExcludeList();
       break;
     case kChkSkipCDLan:
-      repair::SaveSkipCdLan(registry_, SkipCdLan());
+      repair::StoreSkipCdLan(registry_, texts_, *this, SkipCdLan());
       break;
     default:
       break;
@@ -195,7 +195,7 @@ void MainWindow::OnNotify(NMHDR& header) {
                              ((change.uNewState ^ change.uOldState) & LVIS_STATEIMAGEMASK);
   if (!check_changed || change.iItem < 0) return;
   if (header.idFrom == kLvLocations) {
-    scan::SaveFileTypes(registry_, ScanAreas());
+    repair::StoreScanAreas(registry_, texts_, *this, ScanAreas());
   } else if (header.idFrom == kLvExclude &&
              change.iItem < static_cast<int>(rules_.size())) {
     rules_[change.iItem].enabled = ListView_GetCheckState(header.hwndFrom, change.iItem) != 0;
@@ -210,7 +210,7 @@ void MainWindow::OnClose() {
     close_after_repair_ = true;
     return;
   }
-  scan::SaveFileTypes(registry_, ScanAreas());
+  repair::StoreScanAreas(registry_, texts_, *this, ScanAreas());
   DestroyWindow(hwnd());
 }
 

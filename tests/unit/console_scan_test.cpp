@@ -7,10 +7,12 @@
 #include "common/registry_settings.h"
 #include "common/utf16.h"
 #include "console/console_scan.h"
+#include "fakes/faulty_registry.h"
 #include "fakes/map_text_source.h"
 #include "fakes/scan_fixture.h"
 #include "platform/memory_file_system.h"
 #include "platform/memory_registry.h"
+#include "repair/repair.h"
 
 namespace {
 
@@ -203,6 +205,37 @@ TEST_F(ConsoleScanTest, AnUndoFileThatCannotBeWrittenDeletesNothing) {
   EXPECT_TRUE(registry.HasValue(kCurrentUser, "Software\\Vendor", "a"));
   EXPECT_TRUE(registry.HasValue(kCurrentUser, "Software\\Other", "c"));
   for (const ProblemRecord& r : result.records) EXPECT_FALSE(r.repaired.has_value());
+}
+
+// A value whose data changed after the scan read it is not deleted: its
+// record says it was not repaired, and the run tells why in the texts'
+// language, as tidemark does.
+TEST_F(ConsoleScanTest, AValueChangedSinceTheScanStaysAndIsReported) {
+  texts.Set(repair::kChangedTextId, "%1 changed since the scan");
+  const std::string changed = std::string("C:\\Missing\\other.exe") + '\0';
+  fakes::FaultyRegistry faulty(registry);
+  // The repair's first read of the value finds it changed.
+  faulty.Add({fakes::RegistryCall::kQueryRawValue, "Software\\Vendor", "a", 1,
+              fakes::ChangeText(kCurrentUser, "Software\\Vendor", "a", changed), platform::kOk});
+  ScanOptions options = Areas({"HKCU"});
+  options.repair = true;
+  options.undo_dir = kUndoDir;
+  const ConsoleScanResult result = console::RunConsoleScan(faulty, files, texts, options, host);
+
+  EXPECT_TRUE(faulty.AllFired());
+  EXPECT_EQ(Locations(result), (std::vector<std::string>{"HKEY_CURRENT_USER\\software\\Other|c",
+                                                         "HKEY_CURRENT_USER\\software\\Vendor|a"}));
+  ASSERT_EQ(result.records.size(), 2u);
+  EXPECT_EQ(result.records[0].repaired, true);
+  EXPECT_EQ(result.records[1].repaired, false);
+  EXPECT_EQ(result.notices, std::vector<std::string>{"1 changed since the scan"});
+  std::uint32_t type = 0;
+  std::string data;
+  platform::KeyHandle key = 0;
+  ASSERT_EQ(registry.Open(kCurrentUser, "Software\\Vendor", platform::kKeyRead, &key), 0);
+  EXPECT_EQ(registry.QueryValue(key, "a", &type, &data), 0);
+  registry.Close(key);
+  EXPECT_EQ(data, changed) << "the new data stays";
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "platform/memory_file_system.h"
 #include "platform/memory_registry.h"
 #include "repair/repair.h"
+#include "scan/value_digest.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ const std::string kStored("C:\\gone.exe\0", 12);
 
 fakes::ListedProblem Row(const std::string& key, const std::string& value, bool selected = false) {
   return {{std::string("HKEY_CURRENT_USER\\") + kBase + "\\" + key, value, "C:\\gone.exe",
-           "Reason", "1", ""},
+           "Reason", "1", "", scan::ValueDigest(platform::kRegSz, kStored)},
           selected};
 }
 

@@ -61,7 +61,25 @@ TEST_F(RegistryReaderTest, RendersEveryType) {
     EXPECT_EQ(values[0].type, c.type);
     EXPECT_EQ(values[0].text, c.enumerated) << "type " << c.type;
     EXPECT_EQ(reader.ReadValueText(platform::kCurrentUser, kKey, "v"), c.read) << "type " << c.type;
+    // The digest of what was read; the repair finds the same one in the bytes as stored.
+    EXPECT_EQ(values[0].read_digest, scan::ValueDigest(c.type, c.data)) << "type " << c.type;
+    std::uint32_t type = 0;
+    std::string raw;
+    platform::KeyHandle key = 0;
+    ASSERT_EQ(registry.Open(platform::kCurrentUser, kKey, platform::kKeyRead, &key), 0);
+    ASSERT_EQ(registry.QueryRawValue(key, "v", &type, &raw), 0);
+    registry.Close(key);
+    EXPECT_EQ(scan::RawValueDigest(type, raw), values[0].read_digest) << "type " << c.type;
   }
+}
+
+TEST(ValueDigest, TellsTypesAndDataApart) {
+  const std::uint64_t text = scan::ValueDigest(platform::kRegSz, "C:\\a.exe");
+  EXPECT_NE(text, scan::kNothingRead);
+  EXPECT_NE(text, scan::ValueDigest(platform::kRegExpandSz, "C:\\a.exe"));
+  EXPECT_NE(text, scan::ValueDigest(platform::kRegSz, "C:\\a.exe\0"s));
+  EXPECT_NE(text, scan::ValueDigest(platform::kRegSz, "C:\\b.exe"));
+  EXPECT_NE(scan::ValueDigest(platform::kRegNone, ""), scan::kNothingRead);
 }
 
 TEST_F(RegistryReaderTest, TrimmedValueNamesAreReadAgainByThatName) {
@@ -76,19 +94,28 @@ TEST_F(RegistryReaderTest, TrimmedValueNamesAreReadAgainByThatName) {
 
   const std::vector<scan::ValueText> values = EnumerateAll();
   ASSERT_EQ(values.size(), 8u);
-  const std::pair<const char*, const char*> expected[] = {
-      {"Alone", ""},           // no value of the trimmed name
-      {"Tool", "C:\\y.exe"},   // the data of the value "Tool"
-      {"Tool", "C:\\y.exe"},
-      {"Long", ""},            // the other value's data does not fit
-      {"Long", "C:\\much\\longer.exe"},
-      {"Count", "7"},
-      {"Count", "7"},
-      {"Cut", ""},
+  const std::uint64_t nothing = scan::kNothingRead;
+  const std::uint64_t tool = scan::ValueDigest(platform::kRegSz, "C:\\y.exe");
+  const std::uint64_t count = scan::ValueDigest(platform::kRegDword, "\x07\0\0\0"s);
+  const struct {
+    const char* name;
+    const char* text;
+    std::uint64_t read_digest;  // of the value the row will name
+  } expected[] = {
+      {"Alone", "", nothing},           // no value of the trimmed name
+      {"Tool", "C:\\y.exe", tool},      // the data of the value "Tool"
+      {"Tool", "C:\\y.exe", tool},
+      {"Long", "", nothing},            // the other value's data does not fit
+      {"Long", "C:\\much\\longer.exe",
+       scan::ValueDigest(platform::kRegSz, "C:\\much\\longer.exe")},
+      {"Count", "7", count},
+      {"Count", "7", count},
+      {"Cut", "", nothing},
   };
   for (std::size_t i = 0; i < values.size(); ++i) {
-    EXPECT_EQ(values[i].name, expected[i].first) << i;
-    EXPECT_EQ(values[i].text, expected[i].second) << i;
+    EXPECT_EQ(values[i].name, expected[i].name) << i;
+    EXPECT_EQ(values[i].text, expected[i].text) << i;
+    EXPECT_EQ(values[i].read_digest, expected[i].read_digest) << i;
   }
 }
 

@@ -14,6 +14,8 @@
 #include "platform/win32/text_convert.h"
 #include "platform/win32/win32_file_system.h"
 #include "platform/win32/win32_registry.h"
+// Brings <windows.h>: after the interfaces, whose names its macros would take.
+#include "platform/win32/win32_file_replace_steps.h"
 
 #include <windows.h>
 #include <shellapi.h>
@@ -509,6 +511,67 @@ TEST(Win32FileSystem, ReplaceKeepsTheOldFileWhenTheRenameFails) {
   std::vector<std::string> names;
   for (const auto& entry : world.files.ListFolder(base)) names.push_back(entry.name);
   EXPECT_EQ(names, std::vector<std::string>{"Exclude.lst"});  // no temporary left
+  RemoveTree(base);
+}
+
+// The Win32 steps of a replace with one of them failing, on real files:
+// creating fails outright, a write fails after half the bytes, a flush
+// after the data went out, the move before anything moved.
+class FailingStep : public platform::Win32FileReplaceSteps {
+ public:
+  explicit FailingStep(platform::ReplaceStep step) : step_(step) {}
+  bool Create(const std::string& temporary) override {
+    return step_ != platform::ReplaceStep::kCreate && Win32FileReplaceSteps::Create(temporary);
+  }
+  bool Write(const std::string& bytes) override {
+    if (step_ != platform::ReplaceStep::kWrite) return Win32FileReplaceSteps::Write(bytes);
+    Win32FileReplaceSteps::Write(bytes.substr(0, bytes.size() / 2));
+    return false;
+  }
+  bool Flush() override {
+    return Win32FileReplaceSteps::Flush() && step_ != platform::ReplaceStep::kFlush;
+  }
+  bool Move(const std::string& temporary, const std::string& path) override {
+    return step_ != platform::ReplaceStep::kMove && Win32FileReplaceSteps::Move(temporary, path);
+  }
+
+ private:
+  platform::ReplaceStep step_;
+};
+
+TEST(Win32FileSystem, AFailedStepKeepsTheOldFileAndLeavesNoTemporaryFile) {
+  const std::string base = TestFolder();
+  const std::string file = base + "\\Exclude.lst";
+  const std::string other = base + "\\New.lst";
+  const std::pair<platform::ReplaceStep, const char*> steps[] = {
+      {platform::ReplaceStep::kCreate, "create"},
+      {platform::ReplaceStep::kWrite, "write"},
+      {platform::ReplaceStep::kFlush, "flush"},
+      {platform::ReplaceStep::kMove, "move"},
+  };
+  for (const auto& [step, name] : steps) {
+    SCOPED_TRACE(name);
+    RealFiles world(base);
+    world.AddFile(file, "old");
+    platform::Win32FileSystem files(std::make_unique<FailingStep>(step));
+
+    EXPECT_FALSE(files.ReplaceFile(file, "new text, long enough to be cut in half"));
+    EXPECT_FALSE(files.ReplaceFile(other, "a file that was not there"));
+    std::string bytes;
+    ASSERT_TRUE(files.ReadFile(file, &bytes));
+    EXPECT_EQ(bytes, "old");
+    std::vector<std::string> names;
+    for (const auto& entry : files.ListFolder(base)) names.push_back(entry.name);
+    EXPECT_EQ(names, std::vector<std::string>{"Exclude.lst"}) << "no temporary file, no new file";
+  }
+  // The same steps without a failure replace the file.
+  RealFiles world(base);
+  world.AddFile(file, "old");
+  platform::Win32FileSystem files;
+  EXPECT_TRUE(files.ReplaceFile(file, "new"));
+  std::string bytes;
+  ASSERT_TRUE(files.ReadFile(file, &bytes));
+  EXPECT_EQ(bytes, "new");
   RemoveTree(base);
 }
 

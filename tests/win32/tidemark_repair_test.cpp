@@ -15,6 +15,7 @@
 // After <windows.h>, whose A/W macros the file system interface expects.
 #include "common/strings.h"
 #include "repair/repair.h"
+#include "scan/value_digest.h"
 
 namespace {
 
@@ -314,9 +315,12 @@ TEST_F(TidemarkRepairTest, TheUndoFileRestoresEveryDeletedValueExactly) {
   };
   for (const auto& other : others) {
     SetRaw(L"", other.name, other.type, other.bytes);
+    const std::string_view bytes(reinterpret_cast<const char*>(other.bytes.data()),
+                                 other.bytes.size());
     const scan::ProblemEntry row{kShownKey, platform::WideToUtf8(other.name), "",
                                  Text("HIVECARE_REGCLEANER_STRING_3"),
-                                 std::to_string(other.type), ""};
+                                 std::to_string(other.type), "",
+                                 scan::RawValueDigest(other.type, bytes)};
     window_->AppendProblem(row);
   }
   const Snapshot before = TakeSnapshot();
@@ -336,6 +340,33 @@ TEST_F(TidemarkRepairTest, TheUndoFileRestoresEveryDeletedValueExactly) {
 
 // When the undo file cannot be written (here a file stands where the backup
 // folder should be), nothing is deleted and the user is told why.
+// A value whose data changed after the scan read it stays with its row,
+// also when the change is past the text the row shows; the user is told
+// how many stayed before the message that ends the repair.
+TEST_F(TidemarkRepairTest, ValuesThatChangedSinceTheScanStay) {
+  using namespace std::string_view_literals;
+  SetRaw(L"", L"same", REG_SZ, Utf16Bytes(L"C:\\missing\\changed\\a.exe\0"sv));
+  SetRaw(L"", L"rewritten", REG_SZ, Utf16Bytes(L"C:\\missing\\changed\\b.exe\0"sv));
+  SetRaw(L"", L"tail", REG_MULTI_SZ, Utf16Bytes(L"C:\\missing\\changed\\c.exe\0one\0\0"sv));
+  const std::vector<Row> found = ScanTestKey();
+  ASSERT_EQ(found.size(), 3u);
+  SetRaw(L"", L"rewritten", REG_SZ, Utf16Bytes(L"C:\\missing\\changed\\new.exe\0"sv));
+  SetRaw(L"", L"tail", REG_MULTI_SZ, Utf16Bytes(L"C:\\missing\\changed\\c.exe\0two\0\0"sv));
+  const Snapshot before = TakeSnapshot();
+
+  SendMessageW(control(shell::kCmdRemoveAll), BM_CLICK, 0, 0);
+
+  ASSERT_EQ(boxes_.shown.size(), 3u);
+  EXPECT_EQ(boxes_.shown[1].text,
+            common::ReplaceAll(Text("HIVECARE_REGCLEANER_STRING_313"), "%1", "2"));
+  EXPECT_EQ(boxes_.shown[1].style, unsigned{scan::kMbOk | scan::kMbIconExclamation});
+  const Row deleted = found[0][1] == "same" ? found[0] : found[1][1] == "same" ? found[1] : found[2];
+  EXPECT_EQ(Differences(before, TakeSnapshot()), std::set<std::string>{Gone(deleted)});
+  std::set<std::string> left;
+  for (const Row& row : Rows(control(shell::kLvInvalidLoc))) left.insert(row[1]);
+  EXPECT_EQ(left, (std::set<std::string>{"rewritten", "tail"}));
+}
+
 TEST_F(TidemarkRepairTest, NothingIsDeletedWhenTheUndoFileCannotBeWritten) {
   tidemark_test::RemoveUndoFiles();
   const std::wstring blocker = platform::Utf8ToWide(platform::ProgramFolder()) + L"\\Backups";

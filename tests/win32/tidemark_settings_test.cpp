@@ -9,6 +9,8 @@
 
 #include "tidemark_test_window.h"
 
+#include "common/strings.h"
+
 namespace {
 
 using tidemark_test::kSettingsKey;
@@ -152,6 +154,29 @@ TEST_F(TidemarkSettingsTest, ClosingTheWindowStoresTheAreas) {
   ExpectAreasStored("0;1;1;1;1;1;1;1");
   MSG msg{};
   EXPECT_TRUE(PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) << "the program ends";
+}
+
+// A choice the registry refuses leaves the stored one; the user is told
+// where it could not be stored, and the window keeps the choice.
+TEST_F(TidemarkSettingsTest, ARefusedChoiceKeepsTheStoredOneAndSaysSo) {
+  const std::string key = platform::WideToUtf8(kSettingsKey);
+  const std::string told = common::ReplaceAll(Text("HIVECARE_REGCLEANER_STRING_314"), "%1",
+                                              "HKEY_CURRENT_USER\\" + key);
+  for (const char* value : {"chkSkipCDLan", "LocState"}) {
+    faulty_registry_.Add({fakes::RegistryCall::kSetValue, key, value, 1, nullptr,
+                          platform::kAccessDenied});
+  }
+  const std::optional<Stored> box_before = Read(L"chkSkipCDLan");
+
+  SendMessageW(control(shell::kChkSkipCDLan), BM_CLICK, 0, 0);
+  EXPECT_EQ(Read(L"chkSkipCDLan"), box_before);
+  EXPECT_TRUE(SkipBoxChecked());
+  EXPECT_EQ(boxes_.Count(told), 1);
+
+  ListView_SetCheckState(control(shell::kLvLocations), 5, FALSE);
+  EXPECT_EQ(Read(L"LocState"), std::nullopt) << "nothing was stored before";
+  EXPECT_EQ(boxes_.Count(told), 2);
+  EXPECT_TRUE(faulty_registry_.AllFired());
 }
 
 }  // namespace

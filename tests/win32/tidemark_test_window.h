@@ -2,6 +2,8 @@
 // real registry, file system and language library, shown, with its message
 // boxes answered through the seam. Each test starts as a first start: the
 // settings key and the exclusion file are put aside and come back after.
+// The window reaches the registry through a decorator that fails only when
+// a test arms a fault.
 #pragma once
 
 #include <windows.h>
@@ -26,6 +28,7 @@
 #include "shell/exclude_dialog.h"
 #include "shell/main_window.h"
 #include "saved_state.h"
+#include "fakes/faulty_registry.h"
 
 namespace tidemark_test {
 
@@ -165,7 +168,7 @@ class MainWindowTest : public ::testing::Test {
 
   // Creates and shows the window: a program start.
   void Open() {
-    window_ = std::make_unique<shell::MainWindow>(registry_, files_, texts_, boxes_,
+    window_ = std::make_unique<shell::MainWindow>(faulty_registry_, files_, texts_, boxes_,
                                                   platform::ProgramFolder());
     ASSERT_TRUE(window_->Create());
     if (stay_on_start_page_) return;
@@ -197,6 +200,7 @@ class MainWindowTest : public ::testing::Test {
   std::string Text(const char* id) { return texts_.GetText(id); }
 
   platform::Win32Registry registry_;
+  fakes::FaultyRegistry faulty_registry_{registry_};
   platform::Win32FileSystem files_;
   platform::PhrasebookTexts texts_;
   ScriptedBoxes boxes_;

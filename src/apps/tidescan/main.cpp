@@ -119,6 +119,7 @@ int Run(const std::vector<std::string>& args) {
   writer->End(result.summary, &text);
   const bool written = target.Write(text);
   if (!writer->HoldsSummary() && !options.quiet) err.Write(console::SummaryText(result.summary));
+  for (const std::string& notice : result.notices) err.Write("tidescan: " + notice + "\n");
   if (!result.failure.empty()) err.Write("tidescan: " + result.failure + "\n");
   if (!written) {
     err.Write("tidescan: cannot write the records\n");

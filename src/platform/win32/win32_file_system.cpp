@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/win32/handle_owners.h"
+#include "platform/win32/win32_file_replace_steps.h"
 #include "platform/win32/text_convert.h"
 
 // The interface's names, not the API's A/W macros.
@@ -62,19 +63,6 @@ std::int64_t UnixSeconds(const FILETIME& time) {
   ticks.LowPart = time.dwLowDateTime;
   ticks.HighPart = time.dwHighDateTime;
   return static_cast<std::int64_t>(ticks.QuadPart / 10000000) - kEpochDifference;
-}
-
-bool WriteAll(HANDLE file, const std::string& bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1u << 30));
-    DWORD written = 0;
-    if (!::WriteFile(file, bytes.data() + done, chunk, &written, nullptr) || written == 0) {
-      return false;
-    }
-    done += written;
-  }
-  return true;
 }
 
 }  // namespace
@@ -183,26 +171,17 @@ bool Win32FileSystem::ReadFile(const std::string& path, std::string* bytes) {
   return true;
 }
 
+Win32FileSystem::Win32FileSystem()
+    : Win32FileSystem(std::make_unique<Win32FileReplaceSteps>()) {}
+
+Win32FileSystem::Win32FileSystem(std::unique_ptr<FileReplaceSteps> replace_steps)
+    : replace_steps_(std::move(replace_steps)) {}
+
+Win32FileSystem::~Win32FileSystem() = default;
+
 bool Win32FileSystem::ReplaceFile(const std::string& path, const std::string& bytes) {
   if (!Wide(path)) return false;
-  const std::wstring target = wide_;
-  const std::wstring temporary = target + L".tmp";
-  {
-    FileHandle file = OpenFile(temporary.c_str(), GENERIC_WRITE, 0, CREATE_ALWAYS);
-    if (!file) return false;
-    if (!WriteAll(file.get(), bytes) || !FlushFileBuffers(file.get())) {
-      file.reset();
-      DeleteFileW(temporary.c_str());
-      return false;
-    }
-  }
-  // One rename puts the new text in place: the old file stays whole until then.
-  if (!MoveFileExW(temporary.c_str(), target.c_str(),
-                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    DeleteFileW(temporary.c_str());
-    return false;
-  }
-  return true;
+  return ReplaceFileInSteps(*replace_steps_, path, bytes);
 }
 
 bool Win32FileSystem::ReadTextFile(const std::string& path, std::string* utf8) {

@@ -1,14 +1,21 @@
 // The file system interface over the wide Win32 file API.
 #pragma once
 
+#include <memory>
 #include <string>
 
+#include "platform/file_replace.h"
 #include "platform/file_system.h"
 
 namespace platform {
 
 class Win32FileSystem : public FileSystem {
  public:
+  Win32FileSystem();  // replaces files with Win32FileReplaceSteps
+  // Tests hand in steps that fail on purpose.
+  explicit Win32FileSystem(std::unique_ptr<FileReplaceSteps> replace_steps);
+  ~Win32FileSystem() override;
+
   bool FileExists(const std::string& path) override;
   FolderState QueryFolder(const std::string& path) override;
   PathKind QueryPath(const std::string& path) override;
@@ -30,6 +37,7 @@ class Win32FileSystem : public FileSystem {
   const wchar_t* Wide(const std::string& path);
 
   std::wstring wide_;
+  std::unique_ptr<FileReplaceSteps> replace_steps_;
 };
 
 }  // namespace platform

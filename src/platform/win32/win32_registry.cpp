@@ -30,10 +30,6 @@ HKEY ToHkey(KeyHandle key) {
 
 KeyHandle FromHkey(HKEY key) { return reinterpret_cast<ULONG_PTR>(key); }
 
-bool IsStringType(DWORD type) {
-  return type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ;
-}
-
 }  // namespace
 
 void Win32Registry::GrowData(unsigned long bytes) {

@@ -32,4 +32,15 @@ inline std::set<std::string> DumpTree(platform::Registry& registry, platform::Ke
   return lines;
 }
 
+// Every root's tree, each line led by its root's number.
+inline std::set<std::string> DumpRegistry(platform::Registry& registry) {
+  std::set<std::string> lines;
+  for (std::uint32_t root = platform::kClassesRoot; root <= platform::kDynData; ++root) {
+    for (const std::string& line : DumpTree(registry, root, "")) {
+      lines.insert(std::to_string(root) + ":" + line);
+    }
+  }
+  return lines;
+}
+
 }  // namespace fakes
