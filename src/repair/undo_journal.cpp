@@ -38,6 +38,22 @@ platform::KeyHandle UndoJournal::KeyAt(std::uint32_t root, const std::string& pa
 void UndoJournal::CloseKey() {
   if (key_ != 0) registry_.Close(key_);
   key_ = 0;
+  key_names_.clear();
+  key_names_read_ = false;
+}
+
+std::string UndoJournal::StoredName(const std::string& name) {
+  if (!key_names_read_) {
+    key_names_read_ = true;
+    platform::RegValue value;
+    for (std::uint32_t index = 0;; ++index) {
+      const long status = registry_.EnumValue(key_, index, &value);
+      if (status == platform::kOk) key_names_.emplace(common::UpperAscii(value.name), value.name);
+      else if (status != platform::kMoreData) break;  // a name too long to read is skipped
+    }
+  }
+  const auto stored = key_names_.find(common::UpperAscii(name));
+  return stored == key_names_.end() ? name : stored->second;
 }
 
 bool UndoJournal::Read(std::uint32_t root, const std::string& path, const std::string& name,
@@ -64,7 +80,9 @@ void UndoJournal::Save(std::uint32_t root, const std::string& path, const std::s
   if (Find(root, path, name)) return;
   SavedValue value;
   long status = 0;
-  if (Read(root, path, name, &value, &status) && CanSaveInRegFile(value)) {
+  if (!Read(root, path, name, &value, &status)) return;
+  value.name = StoredName(name);
+  if (CanSaveInRegFile(value)) {
     saved_.push_back({std::move(value), false});
     by_place_.insert(saved_.size() - 1);
   }

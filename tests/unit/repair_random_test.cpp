@@ -10,14 +10,11 @@
 #include <vector>
 
 #include "common/utf16.h"
-#include "fakes/reg_file_reader.h"
 #include "fakes/random_registry.h"
 #include "fakes/repair_exactness.h"
 #include "fakes/scan_fixture.h"
-#include "fakes/scripted_repair_window.h"
 #include "platform/memory_file_system.h"
 #include "platform/memory_registry.h"
-#include "repair/repair.h"
 #include "scan/scan_engine.h"
 
 namespace {
@@ -27,6 +24,7 @@ using platform::kCurrentUser;
 constexpr int kRegistries = 1000;
 constexpr char kBase[] = "Software\\RandTest";
 constexpr char kBackups[] = "C:\\Program Files\\Suite\\Backups";
+constexpr char kSid[] = "S-1-5-21-1004";
 
 // What a scan finds sound: files and folders of the in-memory drives.
 const std::vector<std::string> kSoundPaths = {
@@ -45,65 +43,47 @@ std::vector<std::uint64_t> Seeds() {
 
 class RandomRepair {
  public:
-  explicit RandomRepair(std::uint64_t seed)
+  // The registry of `seed`, or `fixed` (then the seed only chooses the
+  // areas and the selection).
+  explicit RandomRepair(std::uint64_t seed, const fakes::RandomRegistry* fixed = nullptr)
       : maker_(seed, {kBase, kSoundPaths, /*names_with_nul=*/true, /*odd_string_bytes=*/false}) {
+    registry_.SetCurrentUserSid(kSid);
     files_.AddDrive('D', platform::kDriveFixed);
     for (const std::string& path : kSoundPaths) {
       if (path.find('.') == std::string::npos) files_.AddFolder(path);
       else files_.AddFile(path);
     }
-    Seed(maker_.Make());
+    Seed(fixed ? *fixed : maker_.Make());
     before_ = fakes::ReadRawTree(registry_, kCurrentUser, kBase);
   }
 
-  // A scan of HKEY_CURRENT_USER as tidemark runs it, then rows of the
-  // kind other scanners list (values of every type, a value that is not
-  // there) among them.
+  // A scan as tidemark runs it, of HKEY_CURRENT_USER, HKEY_USERS (where
+  // the tree is HKEY_USERS\<SID>) or both, and rows of the other scanners
+  // among its rows.
   std::vector<scan::ProblemEntry> Scan() {
     fakes::ScriptedScanWindow window;
     window.caption = scan_kept_.idle_caption;
     window.areas = scan::DefaultScanAreas(scan_texts_);
-    for (scan::ScanArea& area : window.areas) area.checked = area.code == "HKCU";
+    const std::uint64_t areas = maker_.Below(3);
+    for (scan::ScanArea& area : window.areas) {
+      area.checked = (area.code == "HKCU" && areas != 1) || (area.code == "HKU" && areas != 0);
+    }
     scan::ScanEngine engine(registry_, files_, scan_texts_, window, scan_kept_);
     engine.OnScanPressed();
-    std::vector<scan::ProblemEntry> rows = window.problems;
-    const int extra = static_cast<int>(maker_.Below(4));
-    for (int i = 0; i < extra && !before_.values.empty(); ++i) {
-      auto value = std::next(before_.values.begin(), maker_.Below(before_.values.size()));
-      const repair::SavedValue& named = value->second;
-      const bool text = named.type == platform::kRegSz || named.type == platform::kRegExpandSz ||
-                        named.type == platform::kRegMultiSz;
-      const std::string data =
-          text ? common::Utf16ToWtf8(common::Utf16FromLeBytes(named.data)) : named.data;
-      scan::ProblemEntry row{"HKEY_CURRENT_USER\\" + named.key_path, named.name,
-                             scan::ValueDataText(named.type, data), "Other scanner",
-                             std::to_string(named.type), ""};
-      if (maker_.OneIn(4)) row.value_name += " not there";
-      rows.insert(rows.begin() + maker_.Below(rows.size() + 1), row);
-    }
-    return rows;
+    fakes::AddRowsOfOtherScanners(maker_, before_, &window.problems);
+    return window.problems;
   }
 
-  // One repair of `rows`, a random part of them selected, judged; then the
-  // undo file applied and the tree compared with the one before.
+  // One repair judged; then the undo file applied and the tree compared
+  // with the one before.
   void RepairAndUndo(const std::vector<scan::ProblemEntry>& rows, bool selected_only) {
-    SCOPED_TRACE(selected_only ? "Repair selected" : "Repair all");
-    fakes::ScriptedRepairWindow window;
-    for (const scan::ProblemEntry& row : rows) window.problems.push_back({row, maker_.OneIn(2)});
-    fakes::RepairExpectation expectation(before_, kCurrentUser, window.problems, selected_only);
-    repair::Repairer repairer(registry_, files_, repair_texts_, window, repair_kept_, kBackups);
-    repairer.Remove(selected_only);
-
-    expectation.ExpectTreeAfter(fakes::ReadRawTree(registry_, kCurrentUser, kBase));
-    expectation.ExpectRowsAfter(window.problems);
-    const std::vector<repair::SavedValue> undo = UndoValues(repairer.undo_file());
-    EXPECT_EQ(repairer.undo_file().empty(), expectation.deleted().empty()) << "an undo file";
-    expectation.ExpectUndoValues(undo);
-
-    fakes::RestoreValues(registry_, undo);
+    const fakes::UndoFile undo = fakes::RepairAndJudge(registry_, files_, maker_, before_,
+                                                       kCurrentUser, kBase, rows, selected_only,
+                                                       kBackups, kSid);
+    fakes::RestoreValues(registry_, undo.values);
     fakes::ExpectSameTree(before_, fakes::ReadRawTree(registry_, kCurrentUser, kBase),
                           "after the undo file");
-    if (!repairer.undo_file().empty()) files_.DeleteFile(repairer.undo_file());
+    if (!undo.path.empty()) files_.DeleteFile(undo.path);
     EXPECT_EQ(registry_.OpenHandleCount(), 0u);
   }
 
@@ -111,21 +91,9 @@ class RandomRepair {
   void Seed(const fakes::RandomRegistry& made) {
     for (const std::string& key : made.keys) registry_.AddKey(kCurrentUser, key);
     for (const repair::SavedValue& value : made.values) {
-      const bool text = value.type == platform::kRegSz || value.type == platform::kRegExpandSz ||
-                        value.type == platform::kRegMultiSz;
       registry_.SetRaw(kCurrentUser, value.key_path, value.name, value.type,
-                       text ? common::Utf16ToWtf8(common::Utf16FromLeBytes(value.data))
-                            : value.data);
+                       fakes::InterfaceData(value));
     }
-  }
-
-  // The values of the undo file, which is the only file in the folder.
-  std::vector<repair::SavedValue> UndoValues(const std::string& path) {
-    const std::vector<platform::FileEntry> listed = files_.ListFolder(kBackups);
-    EXPECT_EQ(listed.size(), path.empty() ? 0u : 1u) << "files in the backup folder";
-    std::string bytes;
-    if (path.empty() || !files_.ReadFile(path, &bytes)) return {};
-    return fakes::ReadRegFile(bytes);
   }
 
   fakes::RandomRegistryMaker maker_;
@@ -133,20 +101,49 @@ class RandomRepair {
   platform::MemoryFileSystem files_;
   fakes::MapTextSource scan_texts_ = fakes::EnglishTexts();
   const scan::KeptTexts scan_kept_ = scan::KeptTexts::Load(scan_texts_);
-  fakes::EchoTextSource repair_texts_;
-  const scan::KeptTexts repair_kept_ = scan::KeptTexts::Load(repair_texts_);
   fakes::RawTree before_;
 };
+
+void ScanRepairAndUndo(RandomRepair& run) {
+  const std::vector<scan::ProblemEntry> rows = run.Scan();
+  run.RepairAndUndo(rows, true);
+  run.RepairAndUndo(rows, false);
+}
 
 TEST(RepairRandomTest, DeletesExactlyTheChosenValuesAndTheUndoFileRestoresThem) {
   for (const std::uint64_t seed : Seeds()) {
     SCOPED_TRACE("seed " + std::to_string(seed) + ": run it alone with REPAIR_RANDOM_SEED=" +
                  std::to_string(seed));
     RandomRepair run(seed);
-    const std::vector<scan::ProblemEntry> rows = run.Scan();
-    run.RepairAndUndo(rows, true);
-    run.RepairAndUndo(rows, false);
+    ScanRepairAndUndo(run);
     if (testing::Test::HasFailure()) break;  // one seed's failures are enough to read
+  }
+}
+
+// Registries the random runs found faults in, kept as they were found.
+TEST(RepairRandomTest, RegistriesThatFoundFaults) {
+  using namespace std::string_view_literals;
+  const std::string key = std::string(kBase) + "\\Vendor";
+  const auto text = [](std::u16string_view units) { return common::Utf16LeBytes(units); };
+  const struct {
+    const char* name;
+    fakes::RandomRegistry registry;
+  } cases[] = {
+      // The scan lists " [BR]1" as "[BR]1", which reads the value "[br]1",
+      // before the row of "[br]1" itself: the undo file must bring it back
+      // as "[br]1". (The scan reads no more than the size of the
+      // enumerated data: " [BR]1" holds more.)
+      {"a row naming a value in another letter case",
+       {{kBase, key},
+        {{kCurrentUser, key, " [BR]1", platform::kRegSz, text(u"longer than the path it reads\0"sv)},
+         {kCurrentUser, key, "[br]1", platform::kRegSz, text(u"C:\\missing\\a.exe\0"sv)}}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const std::uint64_t seed : {1, 2, 3, 4}) {  // areas and selections
+      RandomRepair run(seed, &c.registry);
+      ScanRepairAndUndo(run);
+    }
   }
 }
 

@@ -99,7 +99,9 @@ class RandomRegistryMaker {
         "@",         "Path",          "%x%",                  "semi;colon"};
     // Now and then a name the scan reads as another: spaces around it, a NUL inside.
     if (!in_key.empty() && OneIn(5)) {
-      const std::string& other = Pick(in_key).name;
+      // In another letter case now and then: the scan lists the name it reads.
+      const std::string other = OneIn(3) ? common::UpperAscii(Pick(in_key).name)
+                                         : Pick(in_key).name;
       if (options_.names_with_nul && OneIn(2)) return other + std::string("\0tail", 5);
       return OneIn(2) ? " " + other : other + " ";
     }

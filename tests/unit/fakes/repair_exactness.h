@@ -10,15 +10,22 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "common/strings.h"
 #include "common/utf16.h"
+#include "fakes/random_registry.h"
+#include "fakes/reg_file_reader.h"
 #include "fakes/scripted_repair_window.h"
+#include "platform/file_system.h"
 #include "platform/registry.h"
+#include "repair/repair.h"
 #include "repair/undo_file.h"
 #include "scan/registry_reader.h"
 #include "scan/scan_engine.h"
@@ -94,13 +101,24 @@ inline std::string Describe(const ListedProblem& row) {
 // Writes the values back as the registry editor imports them: each key
 // made when missing, each value set to its type and bytes, except that
 // string data gets a terminator when it does not end in one.
+inline bool IsTextType(std::uint32_t type) {
+  return type == platform::kRegSz || type == platform::kRegExpandSz ||
+         type == platform::kRegMultiSz;
+}
+
+// Data as the registry interface takes and gives it: string types as text.
+inline std::string InterfaceData(const repair::SavedValue& value) {
+  return IsTextType(value.type)
+             ? common::Utf16ToWtf8(common::Utf16FromLeBytes(value.data))
+             : value.data;
+}
+
 inline void RestoreValues(platform::Registry& registry,
                           const std::vector<repair::SavedValue>& values) {
   for (const repair::SavedValue& value : values) {
     platform::KeyHandle key = 0;
     ASSERT_EQ(registry.Create(value.root, value.key_path, &key), platform::kOk);
-    const bool text = value.type == platform::kRegSz || value.type == platform::kRegExpandSz ||
-                      value.type == platform::kRegMultiSz;
+    const bool text = IsTextType(value.type);
     std::u16string units = common::Utf16FromLeBytes(value.data);
     if (text && !value.data.empty() && (value.data.size() % 2 != 0 || units.back() != u'\0')) {
       units += u'\0';
@@ -140,10 +158,15 @@ inline void ExpectSameTree(const RawTree& expected, const RawTree& actual, const
 class RepairExpectation {
  public:
   // `rows`: the list when the repair started; all of them are chosen
-  // unless `selected_only`.
+  // unless `selected_only`. With `users_sid`, HKEY_USERS\<users_sid> names
+  // the tree of HKEY_CURRENT_USER too.
   RepairExpectation(const RawTree& before, std::uint32_t root, std::vector<ListedProblem> rows,
-                    bool selected_only)
-      : before_(before), root_(root), rows_(std::move(rows)), selected_only_(selected_only) {
+                    bool selected_only, std::string users_sid = {})
+      : before_(before),
+        root_(root),
+        rows_(std::move(rows)),
+        selected_only_(selected_only),
+        users_sid_(std::move(users_sid)) {
     for (const ListedProblem& row : rows_) {
       if (Chosen(row)) Judge(row);
     }
@@ -188,14 +211,18 @@ class RepairExpectation {
   void ExpectUndoValues(const std::vector<repair::SavedValue>& undo) const {
     std::set<std::string> saved;
     for (const repair::SavedValue& value : undo) {
-      const std::string place = PlaceKey(value.key_path, value.name);
+      const std::optional<std::string> path = PathBelowRoot(value.root, value.key_path);
+      if (!path) {
+        ADD_FAILURE() << "saved a value of another tree: " << Describe(value);
+        continue;
+      }
+      const std::string place = PlaceKey(*path, value.name);
       EXPECT_TRUE(saved.insert(place).second) << "saved twice: " << Describe(value);
       const auto found = before_.values.find(place);
       if (!deleted_.contains(place) || found == before_.values.end()) {
         ADD_FAILURE() << "saved but not deleted: " << Describe(value);
         continue;
       }
-      EXPECT_EQ(value.root, root_);
       EXPECT_TRUE(value.name == found->second.name && value.type == found->second.type &&
                   value.data == found->second.data)
           << "saved " << Describe(value) << " of " << Describe(found->second);
@@ -213,11 +240,35 @@ class RepairExpectation {
 
   bool Chosen(const ListedProblem& row) const { return !selected_only_ || row.selected; }
 
-  // The place a row names; a place below no root of ours for any other.
+  // The path below root_ of a key path below `root`; nothing when it lies
+  // in another tree.
+  std::optional<std::string> PathBelowRoot(std::uint32_t root, const std::string& path) const {
+    if (root == root_) return path;
+    const std::string sid = users_sid_ + "\\";
+    if (users_sid_.empty() || root != platform::kUsers || root_ != platform::kCurrentUser ||
+        !common::EqualIgnoringAsciiCase(std::string_view(path).substr(0, sid.size()), sid)) {
+      return std::nullopt;
+    }
+    return path.substr(sid.size());
+  }
+
+  // The root and key path of a row's location; root 0 for none.
+  static std::pair<std::uint32_t, std::string> KeyOf(const ListedProblem& row) {
+    const std::string& location = row.entry.location;
+    const std::size_t slash = location.find('\\');
+    for (std::uint32_t root = platform::kClassesRoot; root <= platform::kDynData; ++root) {
+      if (slash != std::string::npos && location.substr(0, slash) == scan::HkeyText(root)) {
+        return {root, location.substr(slash + 1)};
+      }
+    }
+    return {0, {}};
+  }
+
+  // The place a row names; one that holds nothing when it lies elsewhere.
   std::string PlaceOf(const ListedProblem& row) const {
-    const std::string prefix = scan::HkeyText(root_) + "\\";
-    if (!row.entry.location.starts_with(prefix)) return std::string(1, '\0');
-    return PlaceKey(row.entry.location.substr(prefix.size()), row.entry.value_name);
+    const auto [root, path] = KeyOf(row);
+    const std::optional<std::string> below = PathBelowRoot(root, path);
+    return below ? PlaceKey(*below, row.entry.value_name) : std::string(1, '\0');
   }
 
   // A chosen row's value goes when the undo file can carry it. Whether it
@@ -228,7 +279,7 @@ class RepairExpectation {
     const auto found = before_.values.find(place);
     if (found == before_.values.end()) return;
     repair::SavedValue saved = found->second;
-    saved.key_path = row.entry.location.substr(scan::HkeyText(root_).size() + 1);
+    std::tie(saved.root, saved.key_path) = KeyOf(row);
     saved.name = row.entry.value_name;
     Fate& fate = fates_.try_emplace(place, Fate::kEither).first->second;
     if (!repair::CanSaveInRegFile(saved)) {
@@ -240,20 +291,69 @@ class RepairExpectation {
 
   // Whether the row shows the value as the walker renders it.
   static bool Shows(const ListedProblem& row, const repair::SavedValue& value) {
-    const bool text = value.type == platform::kRegSz || value.type == platform::kRegExpandSz ||
-                      value.type == platform::kRegMultiSz;
-    const std::string data =
-        text ? common::Utf16ToWtf8(common::Utf16FromLeBytes(value.data)) : value.data;
     return row.entry.reg_type == std::to_string(value.type) &&
-           row.entry.value_data == scan::ValueDataText(value.type, data);
+           row.entry.value_data == scan::ValueDataText(value.type, InterfaceData(value));
   }
 
   const RawTree& before_;
   std::uint32_t root_;
   std::vector<ListedProblem> rows_;
   bool selected_only_;
+  std::string users_sid_;
   std::map<std::string, Fate> fates_;  // of the chosen places that hold a value
   std::set<std::string> deleted_;      // places gone after the repair
 };
+
+// Rows as the other scanners list them, put among `rows`: values of any
+// type below the tree, now and then one that is not there.
+inline void AddRowsOfOtherScanners(RandomRegistryMaker& maker, const RawTree& tree,
+                                   std::vector<scan::ProblemEntry>* rows) {
+  const int count = static_cast<int>(maker.Below(4));
+  for (int i = 0; i < count && !tree.values.empty(); ++i) {
+    const repair::SavedValue& named =
+        std::next(tree.values.begin(), maker.Below(tree.values.size()))->second;
+    scan::ProblemEntry row{scan::HkeyText(named.root) + "\\" + named.key_path, named.name,
+                           scan::ValueDataText(named.type, InterfaceData(named)),
+                           "Other scanner", std::to_string(named.type), ""};
+    if (maker.OneIn(4)) row.value_name += " not there";
+    rows->insert(rows->begin() + maker.Below(rows->size() + 1), row);
+  }
+}
+
+// The undo file a repair wrote, read back, and where it is.
+struct UndoFile {
+  std::string path;  // empty for none
+  std::vector<repair::SavedValue> values;
+};
+
+// Repairs `rows` (a random part of them selected) with the Repairer over
+// `registry` and judges what it did against `before`, the tree below
+// `base` when the repair started (rows may name it below HKEY_USERS\<users_sid>). The undo file is the only file it
+// leaves in `backups`.
+inline UndoFile RepairAndJudge(platform::Registry& registry, platform::FileSystem& files,
+                               RandomRegistryMaker& maker, const RawTree& before,
+                               std::uint32_t root, const std::string& base,
+                               const std::vector<scan::ProblemEntry>& rows, bool selected_only,
+                               const std::string& backups, const std::string& users_sid = {}) {
+  SCOPED_TRACE(selected_only ? "Repair selected" : "Repair all");
+  EchoTextSource texts;
+  const scan::KeptTexts kept = scan::KeptTexts::Load(texts);
+  ScriptedRepairWindow window;
+  for (const scan::ProblemEntry& row : rows) window.problems.push_back({row, maker.OneIn(2)});
+  RepairExpectation expectation(before, root, window.problems, selected_only, users_sid);
+  repair::Repairer repairer(registry, files, texts, window, kept, backups);
+  repairer.Remove(selected_only);
+
+  expectation.ExpectTreeAfter(ReadRawTree(registry, root, base));
+  expectation.ExpectRowsAfter(window.problems);
+  UndoFile undo{repairer.undo_file(), {}};
+  EXPECT_EQ(undo.path.empty(), expectation.deleted().empty()) << "an undo file";
+  EXPECT_EQ(files.ListFolder(backups).size(), undo.path.empty() ? 0u : 1u)
+      << "files in the backup folder";
+  std::string bytes;
+  if (!undo.path.empty() && files.ReadFile(undo.path, &bytes)) undo.values = ReadRegFile(bytes);
+  expectation.ExpectUndoValues(undo.values);
+  return undo;
+}
 
 }  // namespace fakes
