@@ -71,6 +71,7 @@ class RandomRepair {
     scan::ScanEngine engine(registry_, files_, scan_texts_, window, scan_kept_);
     engine.OnScanPressed();
     fakes::AddRowsOfOtherScanners(maker_, before_, &window.problems);
+    fakes::SortByRandomColumn(maker_, &window.problems);
     return window.problems;
   }
 

@@ -88,7 +88,8 @@ class RepairRandomTest : public ::testing::Test {
     for (const repair::SavedValue& value : made.values) SeedValue(value);
   }
 
-  // The scan engine's walk of the test key, as the area HKCU walks it.
+  // The scan engine's walk of the test key, as the area HKCU walks it or
+  // as HKU does (below HKEY_USERS\<SID>).
   std::vector<scan::ProblemEntry> Scan(fakes::RandomRegistryMaker& maker,
                                        const fakes::RawTree& before) {
     fakes::EchoTextSource texts;
@@ -96,8 +97,13 @@ class RepairRandomTest : public ::testing::Test {
     fakes::ScriptedScanWindow window;
     window.caption = kept.stop_caption;  // a scan runs
     scan::ScanEngine engine(registry_, files_, texts, window, kept);
-    engine.WalkKey(kCurrentUser, kBase);
+    if (maker.OneIn(2)) {
+      engine.WalkKey(kCurrentUser, kBase);
+    } else {
+      engine.WalkKey(platform::kUsers, sid_ + "\\" + kBase);
+    }
     fakes::AddRowsOfOtherScanners(maker, before, &window.problems);
+    fakes::SortByRandomColumn(maker, &window.problems);
     return window.problems;
   }
 
@@ -105,7 +111,7 @@ class RepairRandomTest : public ::testing::Test {
                        const std::vector<scan::ProblemEntry>& rows, bool selected_only) {
     const fakes::UndoFile undo =
         fakes::RepairAndJudge(registry_, files_, maker, before, kCurrentUser, kBase, rows,
-                              selected_only, platform::WideToUtf8(backups_.wstring()));
+                              selected_only, platform::WideToUtf8(backups_.wstring()), sid_);
     if (undo.path.empty()) return;
     suite_test::ImportWithRegedit(undo.path, L"/s");
     fakes::ExpectSameTree(before, fakes::ReadRawTree(registry_, kCurrentUser, kBase),
@@ -115,6 +121,7 @@ class RepairRandomTest : public ::testing::Test {
 
   platform::Win32Registry registry_;
   platform::Win32FileSystem files_;
+  const std::string sid_ = registry_.CurrentUserSid();
   const std::filesystem::path backups_ =
       std::filesystem::path(platform::Utf8ToWide(platform::ProgramFolder())) /
       L"RandomRepairBackups";

@@ -70,6 +70,16 @@ class RandomRegistryMaker {
     std::set<std::string> seen = {common::UpperAscii(options_.base)};
     const int count = 1 + static_cast<int>(Below(options_.max_keys));
     for (int i = 0; i < count; ++i) {
+      if (keys.size() > 1 && OneIn(8)) {
+        // A sibling the scan reads as another key: spaces around its name,
+        // another letter case.
+        const Key& other = keys[1 + Below(keys.size() - 1)];
+        const std::size_t leaf = other.path.rfind('\\') + 1;
+        Key alias{other.path.substr(0, leaf) + " " + common::UpperAscii(other.path.substr(leaf)),
+                  other.depth};
+        if (seen.insert(common::UpperAscii(alias.path)).second) keys.push_back(alias);
+        continue;
+      }
       // Now and then a long chain, so that some registries reach the full depth.
       const Key parent = OneIn(4) ? keys.back() : Pick(keys);
       const int steps = OneIn(6) ? 1 + static_cast<int>(Below(kMaxDepth)) : 1;
@@ -85,7 +95,8 @@ class RandomRegistryMaker {
   std::string KeyName() {
     static const std::vector<std::string> kNames = {
         "Vendor", "App 1.0", " lead", "trail ", "\xC3\xBC\xC3\xA9\xD0\xB6", "\xE6\x97\xA5\xE6\x9C\xAC",
-        "[br]acket]", "a=b", "quote\"", "Classes", "x", "Tool", "%SystemRoot%", "dot.ted", "@"};
+        "[br]acket]", "a=b", "quote\"", "Classes", "x", "Tool", "%SystemRoot%", "dot.ted", "@",
+        "new\nline", "\xED\xA0\x80lone"};  // the last one holds an unpaired surrogate (WTF-8)
     std::string name = Pick(kNames);
     if (!OneIn(3)) name += std::to_string(Below(100));
     return name;
@@ -96,7 +107,8 @@ class RandomRegistryMaker {
         "",          "Tool",          "with space",           " lead",
         "trail ",    "  ",            "\xC3\xBC\xC3\xA9\xD0\xB6\xE6\x97\xA5", "quote\"back\\slash=eq",
         "[br]",      "tab\there",     "new\nline",            "cr\rhere",
-        "@",         "Path",          "%x%",                  "semi;colon"};
+        "@",         "Path",          "%x%",                  "semi;colon",
+        "\xED\xB0\x80lone"};  // an unpaired surrogate (WTF-8)
     // Now and then a name the scan reads as another: spaces around it, a NUL inside.
     if (!in_key.empty() && OneIn(5)) {
       // In another letter case now and then: the scan lists the name it reads.
@@ -169,6 +181,7 @@ class RandomRegistryMaker {
   // a tail after a NUL, nothing at all, or an odd byte count.
   std::string StringData(const std::string& text) {
     std::u16string units = common::Wtf8ToUtf16(text).value_or(u"?");
+    if (OneIn(10)) units += static_cast<char16_t>(0xD800 + Below(0x800));  // unpaired
     switch (Below(10)) {
       case 0: break;                                        // no terminator
       case 1: units += u'\0'; units += u"tail"; units += u'\0'; break;
@@ -214,8 +227,8 @@ class RandomRegistryMaker {
       case 15: return Path() + " " + Path();
       case 16: return "@" + Path() + ",-101";
       case 17: return "{\"image\":\"C:\\\\Users\\\\me\\\\a.jpg\"}";
-      case 18: return Path() + "|more";
-      case 19: return "plain text " + std::to_string(Below(100));
+      case 18: return Path() + (OneIn(2) ? "|more" : "\tTab");
+      case 19: return OneIn(2) ? "plain text " + std::to_string(Below(100)) : std::string();
       case 20: return "\xC3\x9F" + Path();  // a letter before the drive
       default: return Path() + " %1";
     }

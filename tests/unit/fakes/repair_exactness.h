@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -318,6 +319,16 @@ inline void AddRowsOfOtherScanners(RandomRegistryMaker& maker, const RawTree& tr
     if (maker.OneIn(4)) row.value_name += " not there";
     rows->insert(rows->begin() + maker.Below(rows->size() + 1), row);
   }
+}
+
+// Now and then the rows in the order of a column, as a click on its
+// header sorts the list: the rows of one key need not follow one another.
+inline void SortByRandomColumn(RandomRegistryMaker& maker, std::vector<scan::ProblemEntry>* rows) {
+  if (!maker.OneIn(3)) return;
+  const int column = static_cast<int>(maker.Below(scan::kProblemColumnCount));
+  std::stable_sort(rows->begin(), rows->end(), [column](const auto& a, const auto& b) {
+    return scan::ProblemCell(a, column) < scan::ProblemCell(b, column);
+  });
 }
 
 // The undo file a repair wrote, read back, and where it is.
