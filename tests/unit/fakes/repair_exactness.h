@@ -52,12 +52,13 @@ inline void ReadRawKey(platform::Registry& registry, std::uint32_t root,
                        const std::string& path, RawTree* tree) {
   platform::KeyHandle key = 0;
   if (registry.Open(parent, name, platform::kKeyRead, &key) != platform::kOk) return;
+  const std::string place_prefix = PlaceKey(path, "");  // the upper-case path once per key
   tree->keys.insert(common::UpperAscii(path));
   platform::RegValue value;
   for (std::uint32_t index = 0; registry.EnumValue(key, index, &value) == platform::kOk; ++index) {
     repair::SavedValue raw{root, path, value.name, 0, {}};
     EXPECT_EQ(registry.QueryRawValue(key, value.name, &raw.type, &raw.data), platform::kOk);
-    tree->values[PlaceKey(path, value.name)] = std::move(raw);
+    tree->values[place_prefix + common::UpperAscii(value.name)] = std::move(raw);
   }
   std::string sub_key;
   for (std::uint32_t index = 0; registry.EnumKey(key, index, &sub_key) == platform::kOk; ++index) {
