@@ -48,6 +48,22 @@ platform::KeyHandle UndoJournal::KeyAt(std::uint32_t root, const std::string& pa
 void UndoJournal::CloseKey() {
   if (key_ != 0) registry_.Close(key_);
   key_ = 0;
+  key_names_.clear();
+  key_names_read_ = false;
+}
+
+std::string UndoJournal::StoredName(const std::string& name) {
+  if (!key_names_read_) {
+    key_names_read_ = true;
+    platform::RegValue value;
+    for (std::uint32_t index = 0;; ++index) {
+      const long status = registry_.EnumValue(key_, index, &value);
+      if (status == platform::kOk) key_names_.emplace(common::UpperAscii(value.name), value.name);
+      else if (status != platform::kMoreData) break;  // a name too long to read is skipped
+    }
+  }
+  const auto stored = key_names_.find(common::UpperAscii(name));
+  return stored == key_names_.end() ? name : stored->second;
 }
 
 bool UndoJournal::Read(std::uint32_t root, const std::string& path, const std::string& name,
@@ -83,6 +99,7 @@ UndoJournal::SaveResult UndoJournal::Save(std::uint32_t root, const std::string&
   if (!Read(root, path, name, &value, &status)) {
     return IsGone(status) ? SaveResult::kGone : SaveResult::kUnsaved;
   }
+  value.name = StoredName(name);
   // Data the scan never listed is never deleted.
   if (!listed(value)) return SaveResult::kChanged;
   if (!CanSaveInRegFile(value)) return SaveResult::kUnsaved;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -92,6 +93,10 @@ class UndoJournal {
   // open for the next value, as rows of one key follow one another.
   platform::KeyHandle KeyAt(std::uint32_t root, const std::string& path, long* status);
   void CloseKey();
+  // The name as the open key spells it: a row may name a value in another
+  // letter case (the scan lists the name it read through spaces or a NUL
+  // around another), and the file must bring back the stored spelling.
+  std::string StoredName(const std::string& name);
 
   platform::Registry& registry_;
   platform::FileSystem& files_;
@@ -102,6 +107,10 @@ class UndoJournal {
   platform::KeyHandle key_ = 0;
   std::uint32_t key_root_ = 0;
   std::string key_path_;  // upper case
+  // The value names of key_, by their upper case; read at the first
+  // StoredName for the key.
+  std::unordered_map<std::string, std::string> key_names_;
+  bool key_names_read_ = false;
   std::string file_;  // the written file, empty before Write
 };
 

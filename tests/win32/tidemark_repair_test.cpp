@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "registry_editor.h"
 #include "tidemark_test_window.h"
 // After <windows.h>, whose A/W macros the file system interface expects.
 #include "common/strings.h"
@@ -19,6 +20,7 @@
 
 namespace {
 
+using suite_test::ImportWithRegedit;
 using tidemark_test::Row;
 using tidemark_test::Rows;
 using tidemark_test::WindowText;
@@ -262,21 +264,6 @@ void SetRaw(const std::wstring& subkey, const std::wstring& name, DWORD type,
 std::vector<BYTE> Utf16Bytes(std::wstring_view text) {
   const BYTE* begin = reinterpret_cast<const BYTE*>(text.data());
   return {begin, begin + text.size() * sizeof(wchar_t)};
-}
-
-// Runs the registry editor on a file, as a restore does, and waits for it.
-void ImportWithRegedit(const std::string& file) {
-  wchar_t windows[MAX_PATH] = {};
-  GetWindowsDirectoryW(windows, MAX_PATH);
-  const std::wstring editor = std::wstring(windows) + L"\\regedit.exe";
-  std::wstring command = L"\"" + editor + L"\" \"" + platform::Utf8ToWide(file) + L"\"";
-  STARTUPINFOW startup{sizeof startup};
-  PROCESS_INFORMATION process{};
-  ASSERT_TRUE(CreateProcessW(editor.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                             nullptr, &startup, &process));
-  EXPECT_EQ(WaitForSingleObject(process.hProcess, 120000), WAIT_OBJECT_0);
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
 }
 
 // Every kind of value a repair can meet is saved before it goes, and the
