@@ -30,6 +30,7 @@
 #include "repair/undo_file.h"
 #include "scan/registry_reader.h"
 #include "scan/scan_engine.h"
+#include "scan/value_digest.h"
 
 namespace fakes {
 
@@ -286,15 +287,16 @@ class RepairExpectation {
     Fate& fate = fates_.try_emplace(place, Fate::kEither).first->second;
     if (!repair::CanSaveInRegFile(saved)) {
       fate = Fate::kStays;
-    } else if (fate == Fate::kEither && Shows(row, found->second)) {
+    } else if (fate == Fate::kEither && HoldsWhatWasRead(row, found->second)) {
       fate = Fate::kGoes;
     }
   }
 
-  // Whether the row shows the value as the walker renders it.
-  static bool Shows(const ListedProblem& row, const repair::SavedValue& value) {
-    return row.entry.reg_type == std::to_string(value.type) &&
-           row.entry.value_data == scan::ValueDataText(value.type, InterfaceData(value));
+  // Whether the value holds what the scan read for the row: only then may
+  // the repair delete it (a row may name a value other than the one read,
+  // through spaces or letter case around its name).
+  static bool HoldsWhatWasRead(const ListedProblem& row, const repair::SavedValue& value) {
+    return scan::RawValueDigest(value.type, value.data) == row.entry.read_digest;
   }
 
   const RawTree& before_;
@@ -316,7 +318,8 @@ inline void AddRowsOfOtherScanners(RandomRegistryMaker& maker, const RawTree& tr
         std::next(tree.values.begin(), maker.Below(tree.values.size()))->second;
     scan::ProblemEntry row{scan::HkeyText(named.root) + "\\" + named.key_path, named.name,
                            scan::ValueDataText(named.type, InterfaceData(named)),
-                           "Other scanner", std::to_string(named.type), ""};
+                           "Other scanner", std::to_string(named.type), "",
+                           scan::ValueDigest(named.type, InterfaceData(named))};
     if (maker.OneIn(4)) row.value_name += " not there";
     rows->insert(rows->begin() + maker.Below(rows->size() + 1), row);
   }
