@@ -104,6 +104,10 @@ class ShapeWriter {
     expected_.push_back({platform::WideToUtf8(key.shown), platform::WideToUtf8(name),
                          platform::WideToUtf8(data), reason_, "1", ""});
   }
+  // A value naming a missing file in a key no registry call can open by its path.
+  void Unreachable(const Key& key, const std::wstring& name, const std::wstring& data) {
+    Write(key, name, data);
+  }
   // A value naming an existing file: never listed.
   void Sound(const Key& key, const std::wstring& name, const std::wstring& data = kSoundFile) {
     Write(key, name, data);
@@ -178,6 +182,34 @@ void SeedManyValues(ShapeWriter& writer) {
   }
 }
 
+// Keys named as long as a key name may be, 200 levels of them: the paths
+// outgrow the longest a registry call takes (32,766 characters), so the
+// deeper keys cannot be opened by their path and are passed over. Beside
+// the first such key lies one named as its path's cut would read: a walk
+// that let the cut stand would open it in the deeper key's place.
+void SeedLongPath(ShapeWriter& writer) {
+  constexpr std::size_t kLongestPath = 0xFFFC / sizeof(wchar_t);
+  const std::size_t shown_root = std::wstring(L"HKEY_CURRENT_USER\\").size();
+  ShapeWriter::Key key = writer.Child(writer.Root(), L"longpath");
+  bool trapped = false;
+  for (int level = 0; level < 200; ++level) {
+    const std::wstring name = Padded(L"L" + Digits(level, 3), kLongestKeyName, L'p');
+    const std::size_t path_length = key.shown.size() - shown_root + 1 + name.size();
+    if (path_length > kLongestPath && !trapped) {
+      trapped = true;
+      const std::size_t cut = name.size() - (path_length - kLongestPath);
+      const ShapeWriter::Key trap = writer.Child(key, name.substr(0, cut));
+      writer.Broken(trap, L"gone", kMissingFolder + std::wstring(L"trap.exe"));
+    }
+    key = writer.Child(key, name);
+    if (path_length > kLongestPath) {
+      writer.Unreachable(key, L"gone", kMissingFolder + std::wstring(L"deeper.exe"));
+    } else {
+      writer.Broken(key, L"gone", kMissingFolder + std::wstring(L"longpath.exe"));
+    }
+  }
+}
+
 // Key and value names with each control character, and with all of them.
 void SeedControlCharacters(ShapeWriter& writer) {
   const ShapeWriter::Key key = writer.Child(writer.Root(), L"control");
@@ -208,6 +240,7 @@ const Shape kShapes[] = {
     {"BigData", &SeedBigData},
     {"ManyValues", &SeedManyValues},
     {"ControlCharacters", &SeedControlCharacters},
+    {"LongPath", &SeedLongPath},
 };
 
 bool UnderTestKey(const Row& row) {
