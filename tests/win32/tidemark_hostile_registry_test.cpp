@@ -5,7 +5,8 @@
 // seeded under HKCU\Software\SuiteTest\hostile. The real window scans the
 // area HKCU and must list exactly the missing references, and a second
 // press on the scan button must end the scan within a second wherever in
-// these shapes the scan is.
+// these shapes the scan is. tidescan.exe, run over the same shapes, must
+// give the same rows.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -17,7 +18,9 @@
 
 #include "common/strings.h"
 #include "console/counting_registry.h"
+#include "fakes/json_reader.h"
 #include "tidemark_test_window.h"
+#include "tidescan_runner.h"
 
 namespace {
 
@@ -391,6 +394,25 @@ TEST_P(HostileShapeTest, ListsExactlyTheMissingReferences) {
   EXPECT_EQ(boxes_.Count(Text("HIVECARE_REGCLEANER_STRING_91")), 1) << "the scan ran to its end";
   EXPECT_EQ(tidemark_test::WindowText(control(shell::kCmdScan)),
             Text("HIVECARE_REGCLEANER_STRING_305"));
+}
+
+// The console scanner over all the shapes at once: its records (JSON
+// lines, control characters escaped, a megabyte of data in one) read back
+// as the rows the window must list.
+TEST_F(HostileRegistryTest, TidescanListsTheSameRows) {
+  const std::vector<Row> expected = Seed(std::vector<Shape>(std::begin(kShapes), std::end(kShapes)));
+  ASSERT_FALSE(HasFailure()) << "the shapes could not be seeded";
+  tidescan_test::TidescanRunner tidescan(L"tidescan_hostile");
+
+  const tidescan_test::Outcome outcome = tidescan.Run(L"--areas HKCU --no-exclude");
+
+  EXPECT_EQ(outcome.status, 1u) << outcome.err;
+  std::vector<Row> found;
+  for (const console::ProblemRecord& r : fakes::ReadJsonLines(outcome.out)) {
+    Row row = {r.location, r.value_name, r.value_data, r.reason, std::to_string(r.reg_type), ""};
+    if (UnderTestKey(row)) found.push_back(std::move(row));
+  }
+  ExpectSameRows(found, expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, HostileShapeTest, ::testing::ValuesIn(kShapes),
