@@ -17,11 +17,6 @@ constexpr DWORD kNameBuffer = kMaxNameLength + 1;
 constexpr DWORD kInitialDataBytes = 4096;
 // A key written to while we read it can outgrow a buffer more than once.
 constexpr int kGrowAttempts = 4;
-// The longest path a registry call takes whole (a UNICODE_STRING's). The
-// system cuts a longer one there without a word and would open whatever
-// key the cut names, so such a path is refused instead: the keys below it
-// are still there, but no call can reach them by their path.
-constexpr std::size_t kLongestPath = 0xFFFC / sizeof(wchar_t);
 
 bool IsRoot(KeyHandle key) { return key >= kClassesRoot && key <= kDynData; }
 
@@ -62,7 +57,7 @@ long Win32Registry::Open(KeyHandle parent, const std::string& path, std::uint32_
   const REGSAM sam = access == kDefaultAccess ? MAXIMUM_ALLOWED : access;
   Utf8ToWide(path, &wide_);
   *key = 0;
-  if (wide_.size() > kLongestPath) return ERROR_FILENAME_EXCED_RANGE;
+  if (wide_.size() > kMaxPathLength) return kPathTooLong;
   HKEY opened = nullptr;
   LONG status = RegOpenKeyExW(ToHkey(parent), wide_.c_str(), 0, sam, &opened);
   *key = status == ERROR_SUCCESS ? FromHkey(opened) : 0;
@@ -72,7 +67,7 @@ long Win32Registry::Open(KeyHandle parent, const std::string& path, std::uint32_
 long Win32Registry::Create(KeyHandle parent, const std::string& path, KeyHandle* key) {
   Utf8ToWide(path, &wide_);
   *key = 0;
-  if (wide_.size() > kLongestPath) return ERROR_FILENAME_EXCED_RANGE;
+  if (wide_.size() > kMaxPathLength) return kPathTooLong;
   HKEY created = nullptr;
   LONG status = RegCreateKeyExW(ToHkey(parent), wide_.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
                                 MAXIMUM_ALLOWED, nullptr, &created, nullptr);
@@ -193,7 +188,7 @@ long Win32Registry::DeleteValue(KeyHandle key, const std::string& name) {
 
 long Win32Registry::DeleteKey(KeyHandle parent, const std::string& path) {
   Utf8ToWide(path, &wide_);
-  if (wide_.size() > kLongestPath) return ERROR_FILENAME_EXCED_RANGE;
+  if (wide_.size() > kMaxPathLength) return kPathTooLong;
   return RegDeleteKeyW(ToHkey(parent), wide_.c_str());
 }
 
