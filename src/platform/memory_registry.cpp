@@ -156,6 +156,7 @@ KeyHandle MemoryRegistry::NewHandle(Node* node, std::uint32_t granted) {
 long MemoryRegistry::Open(KeyHandle parent, const std::string& path, std::uint32_t access,
                           KeyHandle* key) {
   *key = 0;
+  if (Utf16Length(path) > kMaxPathLength) return kPathTooLong;
   OpenKey from;
   Node* node = nullptr;
   if (long status = Find(parent, 0, &from)) return status;
@@ -168,6 +169,7 @@ long MemoryRegistry::Open(KeyHandle parent, const std::string& path, std::uint32
 
 long MemoryRegistry::Create(KeyHandle parent, const std::string& path, KeyHandle* key) {
   *key = 0;
+  if (Utf16Length(path) > kMaxPathLength) return kPathTooLong;
   OpenKey from;
   Node* node = nullptr;
   if (long status = Find(parent, 0, &from)) return status;
@@ -250,6 +252,7 @@ long MemoryRegistry::DeleteValue(KeyHandle key, const std::string& name) {
 }
 
 long MemoryRegistry::DeleteKey(KeyHandle parent, const std::string& path) {
+  if (Utf16Length(path) > kMaxPathLength) return kPathTooLong;
   OpenKey from;
   Node* node = nullptr;
   if (long status = Find(parent, 0, &from)) return status;

@@ -17,6 +17,7 @@ enum Status : long {
   kOk = 0,
   kNotFound = 2,        // ERROR_FILE_NOT_FOUND
   kAccessDenied = 5,    // ERROR_ACCESS_DENIED
+  kPathTooLong = 206,   // ERROR_FILENAME_EXCED_RANGE: see kMaxPathLength
   kMoreData = 234,      // ERROR_MORE_DATA
   kNoMoreItems = 259,   // ERROR_NO_MORE_ITEMS
   kBadKey = 1010,       // ERROR_BADKEY
@@ -57,6 +58,13 @@ inline constexpr std::uint32_t kScanAccess = 0x2003F;     // KEY_READ | KEY_WRIT
 
 // Longest key or value name the system reads (a 261-character buffer).
 inline constexpr std::size_t kMaxNameLength = 260;
+
+// Longest key path, in UTF-16 units, that a registry call takes whole (a
+// UNICODE_STRING's). Windows cuts a longer one there without a word and
+// would open whatever key the cut names, so Open, Create and DeleteKey
+// refuse it with kPathTooLong: the keys below are there, but no call
+// reaches them by their path.
+inline constexpr std::size_t kMaxPathLength = 0xFFFC / 2;
 
 // One enumerated value. `data` holds the raw bytes as stored; string types
 // are converted to UTF-8 (their NULs kept), so `data` of a REG_SZ is text.

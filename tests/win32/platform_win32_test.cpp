@@ -220,6 +220,34 @@ TYPED_TEST(RegistryContract, PathsAndTheStatusesOfOpen) {
   }
 }
 
+// A path one character past the longest a call takes, whose cut names a
+// key: the call is refused, never made on the key the cut names.
+TYPED_TEST(RegistryContract, PathsLongerThanACallTakesAreRefused) {
+  constexpr std::size_t kLongestName = 255;
+  std::string path;
+  KeyHandle key = this->Make("");
+  while (path.size() < platform::kMaxPathLength) {
+    const std::size_t room = platform::kMaxPathLength - path.size() - (path.empty() ? 0 : 1);
+    const std::string name(std::min(kLongestName, room), 'k');
+    KeyHandle child = 0;
+    ASSERT_EQ(this->reg().Create(key, name, &child), platform::kOk) << path.size();
+    this->reg().Close(key);
+    key = child;
+    path += (path.empty() ? "" : "\\") + name;
+  }
+  this->reg().Close(key);
+  ASSERT_EQ(path.size(), platform::kMaxPathLength);
+  ASSERT_EQ(this->reg().Open(this->base_, path, platform::kKeyRead, &key), platform::kOk);
+  this->reg().Close(key);
+
+  const std::string longer = path + "x";
+  EXPECT_EQ(this->reg().Open(this->base_, longer, platform::kKeyRead, &key), platform::kPathTooLong);
+  EXPECT_EQ(key, 0u);
+  EXPECT_EQ(this->reg().Create(this->base_, longer, &key), platform::kPathTooLong);
+  EXPECT_EQ(key, 0u);
+  EXPECT_EQ(this->reg().DeleteKey(this->base_, longer), platform::kPathTooLong);
+}
+
 TYPED_TEST(RegistryContract, EmptyPathGivesAHandleOfItsOwn) {
   KeyHandle again = 0;
   ASSERT_EQ(this->reg().Open(this->base_, "", platform::kDefaultAccess, &again), platform::kOk);

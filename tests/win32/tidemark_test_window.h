@@ -168,7 +168,7 @@ class MainWindowTest : public ::testing::Test {
 
   // Creates and shows the window: a program start.
   void Open() {
-    window_ = std::make_unique<shell::MainWindow>(faulty_registry_, files_, texts_, boxes_,
+    window_ = std::make_unique<shell::MainWindow>(WindowRegistry(), files_, texts_, boxes_,
                                                   platform::ProgramFolder());
     ASSERT_TRUE(window_->Create());
     if (stay_on_start_page_) return;
@@ -184,6 +184,8 @@ class MainWindowTest : public ::testing::Test {
     Open();
   }
   static std::string ExcludeFile() { return platform::ProgramFolder() + "\\Exclude.lst"; }
+  // The registry the window works on: a test may watch what it reads.
+  virtual platform::Registry& WindowRegistry() { return faulty_registry_; }
 
   // Leaves only the area at `position` checked (-1: none), through the
   // list view's check boxes, as a user would.

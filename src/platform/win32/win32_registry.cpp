@@ -52,6 +52,8 @@ long Win32Registry::Open(KeyHandle parent, const std::string& path, std::uint32_
   // empty path then still gives a new handle of its own.
   const REGSAM sam = access == kDefaultAccess ? MAXIMUM_ALLOWED : access;
   Utf8ToWide(path, &wide_);
+  *key = 0;
+  if (wide_.size() > kMaxPathLength) return kPathTooLong;
   HKEY opened = nullptr;
   LONG status = RegOpenKeyExW(ToHkey(parent), wide_.c_str(), 0, sam, &opened);
   *key = status == ERROR_SUCCESS ? FromHkey(opened) : 0;
@@ -60,6 +62,8 @@ long Win32Registry::Open(KeyHandle parent, const std::string& path, std::uint32_
 
 long Win32Registry::Create(KeyHandle parent, const std::string& path, KeyHandle* key) {
   Utf8ToWide(path, &wide_);
+  *key = 0;
+  if (wide_.size() > kMaxPathLength) return kPathTooLong;
   HKEY created = nullptr;
   LONG status = RegCreateKeyExW(ToHkey(parent), wide_.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
                                 MAXIMUM_ALLOWED, nullptr, &created, nullptr);
@@ -180,6 +184,7 @@ long Win32Registry::DeleteValue(KeyHandle key, const std::string& name) {
 
 long Win32Registry::DeleteKey(KeyHandle parent, const std::string& path) {
   Utf8ToWide(path, &wide_);
+  if (wide_.size() > kMaxPathLength) return kPathTooLong;
   return RegDeleteKeyW(ToHkey(parent), wide_.c_str());
 }
 
