@@ -132,7 +132,11 @@ void MemoryFileSystem::SetCurrentDirectory(const std::string& path) {
   current_directory_ = Absolute(path);
 }
 
-void MemoryFileSystem::AddUnreadable(const std::string& path) { unreadable_.insert(Key(path)); }
+void MemoryFileSystem::AddUnreadable(const std::string& path) {
+  // A text that cannot be a path has no place to make unreadable.
+  const std::string key = Key(path);
+  if (!key.empty()) unreadable_.insert(key);
+}
 
 void MemoryFileSystem::FailWrites(bool fail) { fail_writes_ = fail; }
 

@@ -297,6 +297,15 @@ TEST(MemoryFileSystem, DrivesAndUnreadablePlaces) {
   EXPECT_FALSE(files.FileExists("C:\\Secret\\inner\\x.dll"));
 }
 
+TEST(MemoryFileSystem, AnUnreadableTextThatIsNoPathChangesNothing) {
+  MemoryFileSystem files;
+  files.AddFile("C:\\a.exe");
+  for (const char* text : {"", "C:\\a|b", "\\\\server\\share"}) files.AddUnreadable(text);
+  EXPECT_TRUE(files.FileExists("C:\\a.exe"));
+  EXPECT_EQ(files.QueryFolder("C:\\WINDOWS"), FolderState::kExists);
+  EXPECT_EQ(files.QueryFolder("C:\\Nowhere"), FolderState::kNotFound);
+}
+
 TEST(MemoryFileSystem, WindowsAndSpecialFolders) {
   MemoryFileSystem files;
   EXPECT_EQ(files.WindowsFolder(), "C:\\WINDOWS");
