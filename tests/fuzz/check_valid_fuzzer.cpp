@@ -94,13 +94,26 @@ int ReadingsOf(const std::string& text) {
   return entries;
 }
 
-// The rule text before any reading: quotes and the Rundll32 forms removed.
-bool HasDriveReading(const std::string& text) {
+// The text the readings start from: quotes and the Rundll32 forms removed.
+std::string WithoutQuotesAndRundll(const std::string& text) {
   std::string t = common::ReplaceAll(text, "\"", "");
   t = common::ReplaceAll(t, "Rundll32", "");
-  t = common::ReplaceAll(t, "RunDll32", "");
-  const std::size_t drive = t.find(":\\");
+  return common::ReplaceAll(t, "RunDll32", "");
+}
+
+bool HasDriveReading(const std::string& text) {
+  const std::size_t drive = WithoutQuotesAndRundll(text).find(":\\");
   return drive != std::string::npos && drive > 0;
+}
+
+// A single reading on a drive beyond T: is not judged: sound, without a
+// question beyond the text as it stands.
+bool IsUnjudgedDrive(const std::string& text) {
+  const std::string t = WithoutQuotesAndRundll(text);
+  const std::size_t drive = t.find(":\\");
+  if (t.find(';') != std::string::npos || drive == std::string::npos || drive == 0) return false;
+  const char letter = common::UpperAscii(t[drive - 1]);
+  return letter >= 'U' && letter <= 'Z';
 }
 
 void CheckJudgement(platform::MemoryFileSystem& files, const std::string& text) {
@@ -115,6 +128,7 @@ void CheckJudgement(platform::MemoryFileSystem& files, const std::string& text) 
     FUZZ_CHECK(questions <= kQuestionsAsItStands);
   }
   FUZZ_CHECK(check.CheckValid(text) == sound);
+  if (IsUnjudgedDrive(text)) FUZZ_CHECK(sound && questions <= kQuestionsAsItStands);
 
   check.BeginScan();
   before = files.QueryCount();
