@@ -4,8 +4,9 @@
 Most targets read their input through libFuzzer's FuzzedDataProvider, which
 takes strings from the front of the input and numbers from its end; Input
 lays a seed out the same way, so each seed below reads as the realistic
-case it is named for. Findings kept as regression cases are written by the
-fuzzer itself and live beside these (their names start with "crash-").
+case it is named for. Inputs that found a fault stay beside them as
+regression cases ("regression-*"): made here where they read plainly, else
+kept as the fuzzer wrote them.
 Run it again after changing what a target reads: python3 tests/fuzz/seeds.py
 """
 import pathlib
