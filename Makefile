@@ -1,5 +1,8 @@
-# Front door: make run | make test | make bench
-.PHONY: all setup native windows run test test-native test-windows bench screenshots dist clean
+# Front door: make run | make test | make bench | make fuzz | make dist
+# The fuzz targets: one tests/fuzz/<target>.cpp each.
+FUZZ_TARGETS = $(basename $(notdir $(wildcard tests/fuzz/*_fuzzer.cpp)))
+.PHONY: all setup native windows run test test-native test-windows bench screenshots dist clean \
+        fuzz-build fuzz fuzz-smoke
 
 all: native windows
 
@@ -17,9 +20,24 @@ windows: setup
 run: windows
 	@scripts/run
 
-test: native windows
+test: native windows fuzz-build
 	ctest --preset native
 	scripts/with-wine ctest --preset windows
+	ctest --preset fuzz
+
+# The libFuzzer targets (tests/fuzz), built with clang.
+fuzz-build: setup
+	@cmake --preset fuzz >/dev/null
+	@cmake --build --preset fuzz -j2
+
+# Every target for FUZZ_SECONDS, one after another, then a table of the runs.
+FUZZ_SECONDS ?= 300
+fuzz: fuzz-build
+	scripts/fuzz-run $(FUZZ_SECONDS) $(addprefix build/fuzz/tests/fuzz/,$(FUZZ_TARGETS))
+
+# Each target for 10 seconds (what `make test` runs).
+fuzz-smoke: fuzz-build
+	ctest --preset fuzz
 
 test-native: native
 	ctest --preset native

@@ -9,6 +9,7 @@
 #include "language_choice.h"
 #include "language_file.h"
 #include "library_module.h"
+#include "text_cut.h"
 
 namespace phrasebook {
 namespace {
@@ -17,17 +18,8 @@ namespace {
 // a double-byte character or a surrogate pair is never split.
 std::string AnsiText(std::string_view utf8) {
   const std::wstring wide = ToWide(CP_UTF8, utf8);
-  std::string ansi = FromWide(CP_ACP, wide);
-  if (ansi.size() <= kMaxTextBytes) return ansi;
-  ansi.clear();
-  for (std::size_t i = 0; i < wide.size();) {
-    const std::size_t length = IS_HIGH_SURROGATE(wide[i]) && i + 1 < wide.size() ? 2 : 1;
-    const std::string character = FromWide(CP_ACP, std::wstring_view(wide).substr(i, length));
-    if (ansi.size() + character.size() > kMaxTextBytes) break;
-    ansi += character;
-    i += length;
-  }
-  return ansi;
+  return CutToWholeCharacters(std::wstring_view(wide), kMaxTextBytes,
+                              [](std::wstring_view units) { return FromWide(CP_ACP, units); });
 }
 
 bool HasLanguageExtension(std::wstring_view name) {

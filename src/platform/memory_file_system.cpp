@@ -132,37 +132,46 @@ void MemoryFileSystem::SetCurrentDirectory(const std::string& path) {
   current_directory_ = Absolute(path);
 }
 
-void MemoryFileSystem::AddUnreadable(const std::string& path) { unreadable_.insert(Key(path)); }
+void MemoryFileSystem::AddUnreadable(const std::string& path) {
+  // A text that cannot be a path has no place to make unreadable.
+  const std::string key = Key(path);
+  if (!key.empty()) unreadable_.insert(key);
+}
 
 void MemoryFileSystem::FailWrites(bool fail) { fail_writes_ = fail; }
 
 int MemoryFileSystem::QueryCount() const { return queries_; }
 
-bool MemoryFileSystem::FileExists(const std::string& path) {
-  ++queries_;
-  // A trailing separator asks for a folder.
-  if (!path.empty() && (path.back() == '\\' || path.back() == '/')) return false;
-  std::string key = Key(path);
-  return !key.empty() && !Unreadable(key) && files_.count(key);
-}
-
-FolderState MemoryFileSystem::QueryFolder(const std::string& path) {
-  ++queries_;
-  std::string key = Key(path);
-  if (key.empty() || !drives_.count(key[0])) return FolderState::kNotFound;
-  if (Unreadable(key)) return FolderState::kUnknown;
-  return folders_.count(key) ? FolderState::kExists : FolderState::kNotFound;
-}
-
-PathKind MemoryFileSystem::QueryPath(const std::string& path) {
-  ++queries_;
-  std::string key = Key(path);
+// The one answer the three questions give their parts of. A path that was
+// added as a file and is a folder too (a drive's root, a folder added
+// before or after) is the folder, as a Windows file system can only have one.
+PathKind MemoryFileSystem::Kind(const std::string& path) const {
+  const std::string key = Key(path);
   if (key.empty() || !drives_.count(key[0])) return PathKind::kNothing;
   if (Unreadable(key)) return PathKind::kUnknown;
   if (folders_.count(key)) return PathKind::kFolder;
   // A trailing separator asks for a folder.
   const bool asks_for_folder = path.back() == '\\' || path.back() == '/';
   return !asks_for_folder && files_.count(key) ? PathKind::kFile : PathKind::kNothing;
+}
+
+bool MemoryFileSystem::FileExists(const std::string& path) {
+  ++queries_;
+  return Kind(path) == PathKind::kFile;
+}
+
+FolderState MemoryFileSystem::QueryFolder(const std::string& path) {
+  ++queries_;
+  switch (Kind(path)) {
+    case PathKind::kFolder: return FolderState::kExists;
+    case PathKind::kUnknown: return FolderState::kUnknown;
+    default: return FolderState::kNotFound;
+  }
+}
+
+PathKind MemoryFileSystem::QueryPath(const std::string& path) {
+  ++queries_;
+  return Kind(path);
 }
 
 std::vector<Drive> MemoryFileSystem::Drives() {

@@ -60,6 +60,8 @@ class MemoryFileSystem : public FileSystem {
   // Absolute and upper case: the key of folders_ and files_.
   std::string Key(const std::string& path) const;
   bool Unreadable(const std::string& key) const;
+  // What `path` names; FileExists, QueryFolder and QueryPath answer from it.
+  PathKind Kind(const std::string& path) const;
   // Makes the folder and the folders above it; false below an unknown drive.
   bool MakeFolders(const std::string& absolute);
 

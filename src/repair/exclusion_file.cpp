@@ -31,6 +31,20 @@ bool ReadsEnabled(const std::string& field) {
   return error == std::errc() && end == word.data() + word.size() && number != 0;
 }
 
+// The line for `rule`: its three fields. A rule that is not enabled and
+// whose text or must-begin column ends in ";" (read from a line that ends
+// there) would run into the ";;" after it; it is written with as few
+// fields as read back as the rule, as it was read.
+std::string RuleLine(const scan::ExcludeRule& rule) {
+  std::string line =
+      rule.text + kSeparator + rule.must_begin + kSeparator + (rule.enabled ? "True" : "False");
+  if (rule.enabled || ParseExcludeLine(line) == rule) return line;
+  for (std::string shorter : {rule.text, rule.text + kSeparator + rule.must_begin}) {
+    if (!shorter.empty() && ParseExcludeLine(shorter) == rule) return shorter;
+  }
+  return line;
+}
+
 }  // namespace
 
 std::vector<std::string> ExcludeFileLines(const std::string& text) {
@@ -66,10 +80,7 @@ std::vector<scan::ExcludeRule> ParseExcludeFile(const std::string& text) {
 
 std::string FormatExcludeFile(const std::vector<scan::ExcludeRule>& rules) {
   std::string text;
-  for (const scan::ExcludeRule& rule : rules) {
-    text += rule.text + kSeparator + rule.must_begin + kSeparator +
-            (rule.enabled ? "True" : "False") + "\r\n";
-  }
+  for (const scan::ExcludeRule& rule : rules) text += RuleLine(rule) + "\r\n";
   return text;
 }
 

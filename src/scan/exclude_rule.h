@@ -9,6 +9,7 @@ struct ExcludeRule {
   std::string text;        // the location text to look for
   std::string must_begin;  // display text of the must-begin option, in the language of its day
   bool enabled = true;     // the row's check box
+  bool operator==(const ExcludeRule&) const = default;
 };
 
 }  // namespace scan

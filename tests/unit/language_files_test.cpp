@@ -15,6 +15,7 @@
 
 #include "common/strings.h"
 #include "language_file.h"
+#include "text_cut.h"
 
 namespace {
 
@@ -291,6 +292,43 @@ TEST(LanguageFiles, KnownMisspellingsStayOut) {
         EXPECT_EQ(text.find(wrong), std::string::npos) << language.file << " " << id << ": " << text;
       }
     }
+  }
+}
+
+// The cut of a text for the caller's area, with a code page in which a pair
+// is one byte "P", an unpaired surrogate the default character "?" and any
+// other unit itself: whole characters only, a prefix of the whole text.
+std::string PairsAsP(std::u16string_view units) {
+  std::string bytes;
+  for (std::size_t at = 0; at < units.size(); ++at) {
+    const bool pair = at + 1 < units.size() && common::IsHighSurrogate(units[at]) &&
+                      common::IsLowSurrogate(units[at + 1]);
+    if (pair) ++at;
+    bytes += pair ? 'P' : common::IsHighSurrogate(units[at]) || common::IsLowSurrogate(units[at])
+                              ? '?'
+                              : static_cast<char>(units[at]);
+  }
+  return bytes;
+}
+
+TEST(TextCut, KeepsWholeCharactersThatFit) {
+  const struct {
+    std::u16string units;
+    std::size_t max_bytes;
+    const char* cut;
+  } cases[] = {
+      {u"abcdef", 4, "abcd"},
+      {u"abc", 4, "abc"},
+      {{u'a', u'b', 0xD83D, 0xDE00, u'c', u'd'}, 3, "abP"},
+      // An unpaired surrogate before a pair leaves the pair whole.
+      {{0xD800, 0xD801, 0xDC00, u'a', u'b', u'c', u'd'}, 4, "?Pab"},
+      {{u'a', 0xDC00, 0xD83D}, 2, "a?"},
+  };
+  for (const auto& c : cases) {
+    const std::string cut =
+        phrasebook::CutToWholeCharacters(std::u16string_view(c.units), c.max_bytes, PairsAsP);
+    EXPECT_EQ(cut, c.cut);
+    EXPECT_TRUE(PairsAsP(c.units).starts_with(cut));
   }
 }
 

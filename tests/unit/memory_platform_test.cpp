@@ -297,6 +297,33 @@ TEST(MemoryFileSystem, DrivesAndUnreadablePlaces) {
   EXPECT_FALSE(files.FileExists("C:\\Secret\\inner\\x.dll"));
 }
 
+// A file added where a folder is: every question answers as the folder.
+TEST(MemoryFileSystem, APathIsAFileOrAFolderNeverBoth) {
+  for (const char* path : {"D:\\..", "C:\\WINDOWS", "C:\\Tools\\"}) {
+    MemoryFileSystem files;
+    files.AddFolder("C:\\Tools");
+    files.AddFile(path);
+    EXPECT_FALSE(files.FileExists(path)) << path;
+    EXPECT_EQ(files.QueryFolder(path), FolderState::kExists) << path;
+    EXPECT_EQ(files.QueryPath(path), platform::PathKind::kFolder) << path;
+  }
+  MemoryFileSystem files;
+  files.AddFile("C:\\Tools\\app");
+  files.AddFile("C:\\Tools\\app\\inner.dll");  // makes the folder over the file
+  EXPECT_FALSE(files.FileExists("C:\\Tools\\app"));
+  EXPECT_EQ(files.QueryPath("C:\\Tools\\app"), platform::PathKind::kFolder);
+  EXPECT_TRUE(files.FileExists("C:\\Tools\\app\\inner.dll"));
+}
+
+TEST(MemoryFileSystem, AnUnreadableTextThatIsNoPathChangesNothing) {
+  MemoryFileSystem files;
+  files.AddFile("C:\\a.exe");
+  for (const char* text : {"", "C:\\a|b", "\\\\server\\share"}) files.AddUnreadable(text);
+  EXPECT_TRUE(files.FileExists("C:\\a.exe"));
+  EXPECT_EQ(files.QueryFolder("C:\\WINDOWS"), FolderState::kExists);
+  EXPECT_EQ(files.QueryFolder("C:\\Nowhere"), FolderState::kNotFound);
+}
+
 TEST(MemoryFileSystem, WindowsAndSpecialFolders) {
   MemoryFileSystem files;
   EXPECT_EQ(files.WindowsFolder(), "C:\\WINDOWS");

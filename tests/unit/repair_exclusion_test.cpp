@@ -55,6 +55,28 @@ TEST(ExclusionFile, ReadsEveryLineShape) {
   for (const auto& c : cases) EXPECT_EQ(repair::ParseExcludeLine(c.line), c.rule) << c.line;
 }
 
+// A file read and written back reads as the same rules, also where a field
+// the reader ends at the line's end ends in ";".
+TEST(ExclusionFile, RulesReadFromAFileAreWrittenBackAsRead) {
+  const struct {
+    const char* file;
+    const char* written;
+  } cases[] = {
+      {"a;;Yes;;True\r\n", "a;;Yes;;True\r\n"},
+      {"a;;;b;;True\r\n", "a;;;b;;True\r\n"},
+      {"%;\r\n", "%;\r\n"},
+      {"a;;b;\r\n", "a;;b;\r\n"},
+      {"a;;;\r\n", "a;;;\r\n"},
+      {";;\r\n", ";;;;False\r\n"},
+      {"a\r\n", "a;;;;False\r\n"},
+  };
+  for (const auto& c : cases) {
+    const std::vector<ExcludeRule> rules = repair::ParseExcludeFile(c.file);
+    EXPECT_EQ(repair::FormatExcludeFile(rules), c.written) << c.file;
+    EXPECT_EQ(repair::ParseExcludeFile(c.written), rules) << c.file;
+  }
+}
+
 TEST(ExclusionFile, LinesEndAtCrLfOrLf) {
   EXPECT_EQ(repair::ParseExcludeFile("a;;Yes;;True\r\n\r\nb;;No;;False\nc\r\n\nd"),
             (std::vector<ExcludeRule>{{"a", "Yes", true}, {"b", "No", false}, {"c", "", false},

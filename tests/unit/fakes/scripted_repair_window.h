@@ -20,9 +20,6 @@
 
 namespace scan {
 
-inline bool operator==(const ExcludeRule& a, const ExcludeRule& b) {
-  return a.text == b.text && a.must_begin == b.must_begin && a.enabled == b.enabled;
-}
 inline void PrintTo(const ExcludeRule& rule, std::ostream* out) {
   *out << "{" << rule.text << " | " << rule.must_begin << " | " << rule.enabled << "}";
 }
