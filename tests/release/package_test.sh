@@ -105,11 +105,16 @@ use_tidemark() {  # use_tidemark WHERE FOLDER
   run reg delete "$test_key" /f >/dev/null 2>&1 || true
 }
 
+# The zip unpacked once: the installer must put the same files in place.
+portable="$work/portable"
+mkdir -p "$portable"
+unzip -q "$work/dist/hivecare-$RELEASE_VERSION-portable.zip" -d "$portable"
+
 # 1. Installed silently.
 msi="$work/dist/hivecare-$RELEASE_VERSION-x64.msi"
 check "install: msiexec /i /qn succeeds" msiexec_quiet /i "$msi" "$work/install.log"
 check "install: the program folder holds what the zip holds" \
-  diff <(files_of "$installed") <(cd "$work" && rm -rf unzipped && unzip -q dist/*.zip -d unzipped && files_of unzipped/Hivecare)
+  diff <(files_of "$installed") <(files_of "$portable/Hivecare")
 check "install: the three Start-menu shortcuts" shortcuts_there
 check "install: one uninstall entry with version and publisher" \
   test "$(suite_entries)" = "Norvane Hivecare for Vista|$RELEASE_VERSION|Brightwell"
@@ -142,10 +147,7 @@ check "uninstall: no uninstall entry" test -z "$(suite_entries)"
 check "uninstall: Exclude.lst is kept" test -f "$installed/Exclude.lst"
 check "uninstall: the Backups folder is kept" undo_names "$installed" Listed
 
-# 5. The portable zip.
-portable="$work/portable"
-mkdir -p "$portable"
-(cd "$portable" && unzip -q "$work/dist/hivecare-$RELEASE_VERSION-portable.zip")
+# 5. The portable zip, used where it was unpacked.
 check "zip: README.txt names the version" grep -qF "$RELEASE_VERSION" "$portable/Hivecare/README.txt"
 use_tidemark "portable" "$portable/Hivecare"
 
