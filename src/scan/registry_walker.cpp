@@ -2,6 +2,7 @@
 // file reference check; and what the other scanners share with it: the
 // classes guard, the drive-reference test, the sub-key loop, the exclusion match.
 #include <string>
+#include <string_view>
 
 #include "common/strings.h"
 #include "scan/scan_engine.h"
@@ -20,6 +21,34 @@ bool ScanEngine::IsClassRegistrationKey(std::uint32_t root, const std::string& p
     return true;
   }
   return root == platform::kUsers && common::Before(upper, "\\").ends_with("_CLASSES");
+}
+
+// Windows Installer's records of every installed product: component key
+// paths and folders that may be missing on purpose (an advertised feature,
+// a source on removable media). Deleting one breaks the product's repair,
+// patch and uninstall, so the walker neither judges nor enters them, in
+// any hive (each user's as well as the machine's) and in the 32-bit view.
+// The names are matched as whole keys anywhere in the path: a hive mounted
+// below another key still holds them.
+bool ScanEngine::IsInstallerRecordKey(const std::string& path) {
+  static constexpr std::string_view kRecordKeys[] = {
+      "SOFTWARE\\MICROSOFT\\WINDOWS\\CURRENTVERSION\\INSTALLER",
+      "SOFTWARE\\WOW6432NODE\\MICROSOFT\\WINDOWS\\CURRENTVERSION\\INSTALLER",
+      "SOFTWARE\\MICROSOFT\\INSTALLER",
+      "SOFTWARE\\WOW6432NODE\\MICROSOFT\\INSTALLER",
+      "SOFTWARE\\CLASSES\\INSTALLER",
+      "SOFTWARE\\WOW6432NODE\\CLASSES\\INSTALLER",
+  };
+  const std::string upper = common::UpperAscii(path);
+  for (const std::string_view key : kRecordKeys) {
+    for (std::size_t at = upper.find(key); at != std::string::npos; at = upper.find(key, at + 1)) {
+      const std::size_t end = at + key.size();
+      if ((at == 0 || upper[at - 1] == '\\') && (end == upper.size() || upper[end] == '\\')) {
+        return true;
+      }
+    }
+  }
+  return false;
 }
 
 // With the area "HKCU" in the same scan, the current user's software is
@@ -77,7 +106,10 @@ bool ScanEngine::InExcludeList(const std::string& strkey) {
 
 void ScanEngine::WalkKey(std::uint32_t root, const std::string& path) {
   if (window_.ScanCaption() == StoppedCaptions().first) return;
-  if (IsClassRegistrationKey(root, path) || IsCurrentUserSoftware(root, path)) return;
+  if (IsClassRegistrationKey(root, path) || IsInstallerRecordKey(path) ||
+      IsCurrentUserSoftware(root, path)) {
+    return;
+  }
 
   const ScopedKey key{reader_, reader_.OpenRegKey(root, path)};
   const KeyCounts counts = key.key != 0 ? reader_.QueryKeyCounts(key.key) : KeyCounts{};

@@ -77,6 +77,9 @@ class ScanEngine {
   int ComRuleEntry(const std::string& path, const ValueText& value);
   // Keys of class registrations, which only their own scanners enter.
   static bool IsClassRegistrationKey(std::uint32_t root, const std::string& path);
+  // Windows Installer's own records (any hive, any letter case, the 32-bit
+  // view too), which the walker leaves alone.
+  static bool IsInstallerRecordKey(const std::string& path);
   // HKEY_USERS\<current user's SID>\Software while this scan also walks it
   // as the area "HKCU" (any letter case).
   bool IsCurrentUserSoftware(std::uint32_t root, const std::string& path) const;

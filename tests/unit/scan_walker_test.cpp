@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fakes/scan_fixture.h"
@@ -169,6 +171,50 @@ TEST_F(WalkerTest, LeavesEveryViewOfTheClassesAlone) {
             (std::vector<std::string>{"HKEY_LOCAL_MACHINE\\Software\\Wow6432Node\\Vendor",
                                       "HKEY_USERS\\S-1-5-21-7\\X_Classes",
                                       "HKEY_USERS\\S-1-5-21-7_ClassesOld"}));
+}
+
+// Windows Installer's records name files that may be missing on purpose;
+// deleting them breaks the product's repair and uninstall.
+TEST_F(WalkerTest, LeavesWindowsInstallerRecordsAlone) {
+  const std::pair<platform::RootKey, const char*> left_alone[] = {
+      {kLocalMachine,
+       "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Installer\\UserData\\S-1-5-18\\Components\\AB"},
+      {kLocalMachine, "software\\microsoft\\windows\\currentversion\\installer"},
+      {kLocalMachine, "SOFTWARE\\WOW6432Node\\Microsoft\\Windows\\CurrentVersion\\Installer\\Folders"},
+      {kLocalMachine, "SOFTWARE\\Microsoft\\Installer\\Products\\12"},
+      {kLocalMachine, "Software\\Wow6432Node\\Microsoft\\Installer"},
+      {kUsers, "S-1-5-21-7\\Software\\Microsoft\\Installer\\Products\\12"},
+      {kUsers, "S-1-5-21-7\\SOFTWARE\\MICROSOFT\\WINDOWS\\CURRENTVERSION\\INSTALLER\\X"},
+      {kUsers, ".DEFAULT\\Software\\Microsoft\\Installer"},
+      {kUsers, "Mounted\\Software\\Classes\\Installer\\Features"},
+  };
+  for (const auto& [root, path] : left_alone) Broken(root, path, "v");
+  // Neighbours that only look alike are walked as ever.
+  const std::pair<platform::RootKey, const char*> judged[] = {
+      {kLocalMachine, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\InstallerOld"},
+      {kLocalMachine, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Installer2\\X"},
+      {kLocalMachine, "SOFTWARE\\Microsoft\\MyInstaller"},
+      {kLocalMachine, "SOFTWARE\\Vendor\\Installer"},
+      {kUsers, "S-1-5-21-7\\Software\\Microsoft\\Installers"},
+  };
+  for (const auto& [root, path] : judged) Broken(root, path, "v");
+  engine.WalkKey(kLocalMachine, "");
+  engine.WalkKey(kUsers, "");
+  engine.WalkKey(kCurrentUser, "software");  // the HKCU area's own spelling
+  std::vector<std::string> expected;
+  for (const auto& [root, path] : judged) expected.push_back(scan::HkeyText(root) + "\\" + path);
+  std::vector<std::string> found = Locations();
+  std::sort(found.begin(), found.end());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(found, expected);
+
+  // Started right at such a key, or with the user's hive as HKCU, the
+  // walker does not look inside.
+  window.problems.clear();
+  Broken(kCurrentUser, "Software\\Microsoft\\Installer\\Products", "v");
+  engine.WalkKey(kCurrentUser, "software");
+  engine.WalkKey(kLocalMachine, "SOFTWARE\\Microsoft\\Installer");
+  EXPECT_TRUE(window.problems.empty());
 }
 
 TEST_F(WalkerTest, JudgesOnlyWhatTheTextShows) {

@@ -4,6 +4,7 @@
 // (the current user's hive is both), and the repairs pressed in the window.
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/strings.h"
@@ -92,6 +93,57 @@ TEST_F(TidemarkRealRegistryTest, ListsOnlyBrokenReferencesAndEachOnce) {
   for (const Row& row : all_rows_) {
     const std::string upper = common::UpperAscii(row[0]);
     EXPECT_FALSE(upper == twice || upper.starts_with(twice + "\\")) << row[0];
+  }
+}
+
+// Keys a test makes below HKEY_CURRENT_USER, each below a parent that may
+// already be there: the keys go again, and the parents the test made.
+class MadeKeys {
+ public:
+  explicit MadeKeys(std::vector<std::wstring> keys) : keys_(std::move(keys)) {
+    for (const std::wstring& key : keys_) {
+      const std::wstring parent = key.substr(0, key.rfind(L'\\'));
+      HKEY handle = nullptr;
+      if (RegOpenKeyExW(HKEY_CURRENT_USER, parent.c_str(), 0, KEY_READ, &handle) == ERROR_SUCCESS) {
+        RegCloseKey(handle);
+      } else {
+        made_parents_.push_back(parent);
+      }
+    }
+  }
+  ~MadeKeys() {
+    for (const std::wstring& key : keys_) {
+      RegDeleteTreeW(HKEY_CURRENT_USER, key.c_str());
+      RegDeleteKeyW(HKEY_CURRENT_USER, key.c_str());
+    }
+    for (const std::wstring& parent : made_parents_) RegDeleteKeyW(HKEY_CURRENT_USER, parent.c_str());
+  }
+  const std::wstring& operator[](std::size_t at) const { return keys_[at]; }
+
+ private:
+  std::vector<std::wstring> keys_;
+  std::vector<std::wstring> made_parents_;
+};
+
+// Windows Installer's records in the user's hive: component paths that may
+// be missing on purpose are neither listed nor (so) deleted.
+TEST_F(TidemarkRealRegistryTest, LeavesWindowsInstallerRecordsAlone) {
+  const MadeKeys made({L"Software\\Microsoft\\Installer\\SuiteTestProduct",
+                       L"Software\\Microsoft\\Windows\\CurrentVersion\\Installer\\SuiteTestFolders"});
+  tidemark_test::SeedValues(made[0], {{L"Features", L"Main", REG_SZ,
+                                       L"C:\\missing\\realworld\\advertised.exe"}});
+  tidemark_test::SeedValues(made[1], {{L"", L"C:\\missing\\realworld\\folder\\", REG_SZ,
+                                       L"C:\\missing\\realworld\\folder\\"}});
+  tidemark_test::SeedValues(kTestKey,
+                            {{L"", L"Plain", REG_SZ, L"C:\\missing\\realworld\\plain.exe"}});
+
+  const std::vector<Row> found = ScanBothUserAreas();
+  ASSERT_EQ(found.size(), 1u) << "the value beside them is listed";
+  EXPECT_EQ(found[0][1], "Plain");
+  for (const Row& row : all_rows_) {
+    for (const char* made_name : {"SuiteTestProduct", "SuiteTestFolders"}) {
+      EXPECT_EQ(row[0].find(made_name), std::string::npos) << row[0];
+    }
   }
 }
 
