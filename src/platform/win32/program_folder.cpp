@@ -21,3 +21,21 @@ std::string ProgramFolder() {
 }
 
 }  // namespace platform
+
+namespace platform {
+
+std::string CurrentFolder() {
+  std::wstring folder(MAX_PATH, L'\0');
+  for (;;) {
+    // The length without the terminator, or the room needed with it.
+    const DWORD length = GetCurrentDirectoryW(static_cast<DWORD>(folder.size()), folder.data());
+    if (length == 0) return {};
+    if (length < folder.size()) {
+      folder.resize(length);
+      return platform::WideToUtf8(folder);
+    }
+    folder.resize(length);
+  }
+}
+
+}  // namespace platform
