@@ -20,21 +20,16 @@ std::string ProgramFolder() {
   return platform::WideToUtf8(path.substr(0, path.find_last_of(L'\\')));
 }
 
-}  // namespace platform
-
-namespace platform {
-
 std::string CurrentFolder() {
   std::wstring folder(MAX_PATH, L'\0');
   for (;;) {
-    // The length without the terminator, or the room needed with it.
     const DWORD length = GetCurrentDirectoryW(static_cast<DWORD>(folder.size()), folder.data());
     if (length == 0) return {};
     if (length < folder.size()) {
       folder.resize(length);
       return platform::WideToUtf8(folder);
     }
-    folder.resize(length);
+    folder.resize(length);  // too small: `length` is the room it needs
   }
 }
 
