@@ -1,6 +1,5 @@
 #include "console/unread_key_tally.h"
 
-#include <algorithm>
 
 #include "platform/registry.h"
 
