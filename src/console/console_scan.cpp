@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "console/counting_registry.h"
+#include "console/scan_rights.h"
+#include "console/unread_key_tally.h"
 #include "repair/exclusion_list.h"
 #include "repair/preferences.h"
 #include "repair/repair.h"
@@ -90,6 +92,17 @@ std::uint32_t RegType(const std::string& decimal) {
   return type;
 }
 
+// The rights the scan ran with, the keys they left unread, and the lines
+// that say so.
+void SummarizeRights(const platform::ProcessFacts& process, const std::vector<std::string>& chosen,
+                     std::vector<UnreadKeys> unread, ConsoleScanResult* result) {
+  result->summary.elevated = process.elevated;
+  result->summary.system_account = process.system_account;
+  result->warnings = RightsNotes(process, chosen);
+  for (std::string& note : UnreadAreaNotes(unread)) result->warnings.push_back(std::move(note));
+  result->summary.keys_not_read = std::move(unread);
+}
+
 }  // namespace
 
 ConsoleScanResult RunConsoleScan(platform::Registry& registry, platform::FileSystem& files,
@@ -101,7 +114,11 @@ ConsoleScanResult RunConsoleScan(platform::Registry& registry, platform::FileSys
   CountingRegistry counting(registry);
 
   std::vector<scan::ScanArea> areas = ChosenAreas(registry, texts, options);
-  if (std::none_of(areas.begin(), areas.end(), [](const scan::ScanArea& a) { return a.checked; })) {
+  std::vector<std::string> chosen;
+  for (const scan::ScanArea& area : areas) {
+    if (area.checked) chosen.push_back(area.code);
+  }
+  if (chosen.empty()) {
     result.failure = "no area to scan: none is checked in tidemark; choose some with --areas";
     return result;
   }
@@ -121,8 +138,13 @@ ConsoleScanResult RunConsoleScan(platform::Registry& registry, platform::FileSys
   }
 
   scan::ScanEngine engine(counting, files, texts, window, kept);
+  engine.reader().set_scan_access(ScanAccessFor(host.process));
+  UnreadKeyTally unread;
+  engine.reader().set_key_read_observer(
+      [&unread, &window](long status) { unread.Observe(window.area(), status); });
   engine.OnScanPressed();
   result.summary.complete = !window.stop_requested();
+  SummarizeRights(host.process, chosen, unread.Of(window.started_areas()), &result);
 
   if (options.repair && result.summary.complete) {
     repair::Repairer repairer(counting, files, texts, window, kept,
@@ -166,6 +188,10 @@ ConsoleScanResult RunConsoleScan(platform::Registry& registry, platform::FileSys
 int ExitStatusOf(const ConsoleScanResult& result) {
   if (!result.failure.empty()) return kExitFailure;
   if (!result.summary.complete) return kExitInterrupted;
+  const auto& unread = result.summary.keys_not_read;
+  if (std::any_of(unread.begin(), unread.end(), [](const UnreadKeys& u) { return u.nothing_read; })) {
+    return kExitFailure;
+  }
   return result.records.empty() ? kExitNoProblems : kExitProblems;
 }
 

@@ -19,6 +19,7 @@
 #include "console/scan_options.h"
 #include "console/scan_records.h"
 #include "platform/file_system.h"
+#include "platform/process_facts.h"
 #include "platform/registry.h"
 #include "repair/repair_window.h"
 #include "scan/kept_texts.h"
@@ -35,6 +36,8 @@ struct ConsoleHost {
   // Called often during the scan with the current area and the keys
   // visited so far; may be empty.
   std::function<void(const std::string& area, std::uint64_t keys)> progress;
+  // The rights the program runs with: they choose how keys are opened.
+  platform::ProcessFacts process;
 };
 
 struct ConsoleScanResult {
@@ -45,16 +48,21 @@ struct ConsoleScanResult {
   // What the repair told beside its question (values it kept because they
   // changed since the scan), in the language of the texts.
   std::vector<std::string> notices;
+  // What the rights the scan ran with left out or point elsewhere: one
+  // line each, in the console's own words.
+  std::vector<std::string> warnings;
 };
 
 // Scans the areas the options choose (or the stored choice) as tidemark
 // would, with its exclusion rules and CD-ROM/network filter, then repairs
-// every row with --repair.
+// every row with --repair. Keys are opened as the host's rights allow
+// (ScanAccessFor); those that cannot be read are counted per area.
 ConsoleScanResult RunConsoleScan(platform::Registry& registry, platform::FileSystem& files,
                                  common::TextSource& texts, const ScanOptions& options,
                                  const ConsoleHost& host);
 
-// The exit status for a finished run.
+// The exit status for a finished run: a failure, an interruption, then an
+// area of which nothing could be read (a failure too), then the records.
 int ExitStatusOf(const ConsoleScanResult& result);
 
 // The host side of the engine and the repair: plain data.
@@ -73,6 +81,8 @@ class ConsoleScanWindow : public scan::HeadlessScanWindow, public repair::Repair
   const std::vector<Row>& rows() const { return rows_; }
   // The areas in the order their scanners started.
   const std::vector<std::string>& started_areas() const { return started_areas_; }
+  // The area whose scanner runs; empty before the first.
+  const std::string& area() const { return area_; }
   bool stop_requested() const { return host_.stop && host_.stop->load(); }
   // The texts of the messages shown, but for the repair's question.
   const std::vector<std::string>& notices() const { return notices_; }

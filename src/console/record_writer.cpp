@@ -67,6 +67,37 @@ void AppendRecordObject(const ProblemRecord& r, std::string* out) {
   out->push_back('}');
 }
 
+void AppendUnreadKeys(const std::vector<UnreadKeys>& areas, std::string* out) {
+  *out += "{";
+  for (std::size_t i = 0; i < areas.size(); ++i) {
+    const UnreadKeys& a = areas[i];
+    if (i > 0) out->push_back(',');
+    *out += JsonString(a.area) + ":{\"access_denied\":" + std::to_string(a.access_denied) +
+            ",\"gone\":" + std::to_string(a.gone) + ",\"other\":" + std::to_string(a.other) +
+            ",\"nothing_read\":" + (a.nothing_read ? "true" : "false") + "}";
+  }
+  *out += "}";
+}
+
+// "HKLM: nothing read, 3 access denied, 1 gone" for each area with keys
+// not read; "none" when every key was read.
+std::string UnreadText(const std::vector<UnreadKeys>& areas) {
+  std::uint64_t total = 0;
+  std::string detail;
+  for (const UnreadKeys& a : areas) {
+    if (a.total() == 0) continue;
+    total += a.total();
+    std::string counts = a.nothing_read ? "nothing read" : "";
+    const std::pair<std::uint64_t, const char*> kinds[] = {
+        {a.access_denied, " access denied"}, {a.gone, " gone"}, {a.other, " other"}};
+    for (const auto& [count, kind] : kinds) {
+      if (count > 0) counts += (counts.empty() ? "" : ", ") + std::to_string(count) + kind;
+    }
+    detail += (detail.empty() ? "" : "; ") + a.area + ": " + counts;
+  }
+  return total == 0 ? "none" : std::to_string(total) + " (" + detail + ")";
+}
+
 std::string Seconds(double seconds) {
   char text[32];
   std::snprintf(text, sizeof text, "%.3f", seconds);
@@ -102,7 +133,11 @@ class JsonWriter : public RecordWriter {
       *out += JsonString(s.problems_per_area[i].first) + ":" +
               std::to_string(s.problems_per_area[i].second);
     }
-    *out += "},\"seconds\":" + Seconds(s.seconds);
+    *out += "},\"keys_not_read\":";
+    AppendUnreadKeys(s.keys_not_read, out);
+    *out += std::string(",\"elevated\":") + (s.elevated ? "true" : "false");
+    *out += std::string(",\"system_account\":") + (s.system_account ? "true" : "false");
+    *out += ",\"seconds\":" + Seconds(s.seconds);
     if (s.undo_file) *out += ",\"undo_file\":" + JsonString(*s.undo_file);
     *out += "}}\n";
   }
@@ -232,6 +267,9 @@ std::string SummaryText(const ScanSummary& s) {
   text += std::to_string(problems) + " problems (" + (areas.empty() ? "no area" : areas) + "); " +
           std::to_string(s.keys_visited) + " keys visited, " + std::to_string(s.values_judged) +
           " values judged in " + Seconds(s.seconds) + " s.\n";
+  text += "Keys not read: " + UnreadText(s.keys_not_read) + "; " +
+          (s.elevated ? "elevated" : "not elevated") + (s.system_account ? ", as the system account" : "") +
+          ".\n";
   if (s.undo_file) text += "Undo file: " + *s.undo_file + "\n";
   return text;
 }

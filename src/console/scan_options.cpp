@@ -4,6 +4,7 @@
 #include <array>
 #include <utility>
 
+#include "common/full_path.h"
 #include "common/strings.h"
 #include "scan/scan_area.h"
 
@@ -166,6 +167,12 @@ ParsedOptions ParseScanOptions(const std::vector<std::string>& args) {
   return parsed;
 }
 
+void MakePathsAbsolute(ScanOptions& options, const std::string& current_folder) {
+  for (std::optional<std::string>* path : {&options.exclude_file, &options.output, &options.undo_dir}) {
+    if (*path) **path = common::FullPath(**path, current_folder);
+  }
+}
+
 std::string UsageErrorLine(const std::string& error) {
   return "tidescan: " + error + " (see tidescan --help)";
 }
@@ -200,9 +207,16 @@ std::string HelpText() {
          "  --quiet             no progress\n"
          "  --help, --version\n"
          "\n"
+         "Relative file and folder names are read against the current folder.\n"
+         "Elevated, tidescan opens keys as tidemark does; otherwise for reading\n"
+         "only, and keys that need administrator rights may be missing. The\n"
+         "summary counts, per area, the keys that could not be read (access\n"
+         "denied, gone, other) and says whether tidescan ran elevated.\n"
+         "\n"
          "Exit status: 0 no problems, 1 problems found (or repaired), 2 bad usage,\n"
-         "3 failure, 130 interrupted by Ctrl+C (the records found so far are\n"
-         "written and marked incomplete).\n";
+         "3 failure (also when nothing of a chosen area could be read),\n"
+         "130 interrupted by Ctrl+C (the records found so far are written and\n"
+         "marked incomplete).\n";
 }
 
 }  // namespace console

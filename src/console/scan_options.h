@@ -48,6 +48,11 @@ struct ParsedOptions {
 // the next argument or after "=" (`--format=json`).
 ParsedOptions ParseScanOptions(const std::vector<std::string>& args);
 
+// Makes the file and folder options absolute against `current_folder`
+// (common::FullPath): the program reads and writes them where the user
+// meant, whatever folder it is in later.
+void MakePathsAbsolute(ScanOptions& options, const std::string& current_folder);
+
 // The one line a usage error prints: the error and where help is.
 std::string UsageErrorLine(const std::string& error);
 // What --help prints.

@@ -23,6 +23,19 @@ struct ProblemRecord {
   bool operator==(const ProblemRecord&) const = default;
 };
 
+// The keys of one area that the scan could not open or read, by error.
+struct UnreadKeys {
+  std::string area;
+  std::uint64_t access_denied = 0;
+  std::uint64_t gone = 0;   // not found, or deleted while the scan read it
+  std::uint64_t other = 0;  // any other error (a name too long to read, ...)
+  // No key of the area could be opened at all: nothing of it was read.
+  bool nothing_read = false;
+
+  std::uint64_t total() const { return access_denied + gone + other; }
+  bool operator==(const UnreadKeys&) const = default;
+};
+
 struct ScanSummary {
   std::uint64_t keys_visited = 0;
   std::uint64_t values_judged = 0;
@@ -31,6 +44,11 @@ struct ScanSummary {
   double seconds = 0;
   bool complete = true;  // false when Ctrl+C stopped the scan or the repair
   std::optional<std::string> undo_file;  // after a repair that deleted something
+  // Every scanned area, in scan order, with the keys it could not read.
+  std::vector<UnreadKeys> keys_not_read;
+  // The rights the scan ran with: elevated, it read as tidemark does.
+  bool elevated = false;
+  bool system_account = false;
 };
 
 }  // namespace console

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "common/strings.h"
 #include "scan/registry_reader.h"
@@ -39,8 +40,9 @@ std::string ValueDataText(std::uint32_t type, const std::string& data) {
 platform::KeyHandle RegistryReader::OpenRegKey(platform::KeyHandle root,
                                                const std::string& path) {
   platform::KeyHandle key = 0;
-  if (registry_.Open(root, path, platform::kScanAccess, &key) != platform::kOk) return 0;
-  return key;
+  const long status = registry_.Open(root, path, scan_access_, &key);
+  Observe(status);
+  return status == platform::kOk ? key : 0;
 }
 
 void RegistryReader::CloseRegKey(platform::KeyHandle key) {
@@ -49,15 +51,23 @@ void RegistryReader::CloseRegKey(platform::KeyHandle key) {
 
 KeyCounts RegistryReader::QueryKeyCounts(platform::KeyHandle key) {
   KeyCounts counts;
-  if (registry_.QueryCounts(key, &counts.subkeys, &counts.values) != platform::kOk) return {};
-  return counts;
+  // A key that was not opened was told of already.
+  if (key == 0) return {};
+  const long status = registry_.QueryCounts(key, &counts.subkeys, &counts.values);
+  if (status == platform::kOk) return counts;
+  Observe(status);
+  return {};
 }
 
 // Cut at NUL and trimmed here once, so callers take the name as it is.
 std::string RegistryReader::EnumSubKeyName(platform::KeyHandle key, std::uint32_t index) {
   std::string name;
-  if (registry_.EnumKey(key, index, &name) != platform::kOk) return {};
-  return common::Trim(common::CutAtNul(name));
+  const long status = registry_.EnumKey(key, index, &name);
+  if (status == platform::kOk) return common::Trim(common::CutAtNul(name));
+  // A sub-key whose name cannot be read is one the scan cannot enter; past
+  // the end (keys deleted during the scan) there is none.
+  if (status != platform::kNoMoreItems) Observe(status);
+  return {};
 }
 
 ValueText RegistryReader::EnumValueText(platform::KeyHandle key, std::uint32_t index) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/registry.h"
@@ -24,11 +25,22 @@ struct ValueText {
   std::uint64_t read_digest = kNothingRead;
 };
 
+// Told of the keys a scan enters: kOk for each key opened, the failing
+// status for each key that could not be opened, counted or named.
+using KeyReadObserver = std::function<void(long status)>;
+
 class RegistryReader {
  public:
   explicit RegistryReader(platform::Registry& registry) : registry_(registry) {}
 
-  // Opens with the scan access mask (0x2003F); 0 when the key cannot be opened.
+  // The access OpenRegKey asks for: kScanAccess (reading and writing, as an
+  // elevated scan opens keys) unless the reader's owner chose another.
+  void set_scan_access(std::uint32_t access) { scan_access_ = access; }
+  std::uint32_t scan_access() const { return scan_access_; }
+  // Replaces the observer of the keys the scan enters; none by default.
+  void set_key_read_observer(KeyReadObserver observer) { observer_ = std::move(observer); }
+
+  // Opens with the scan access mask; 0 when the key cannot be opened.
   platform::KeyHandle OpenRegKey(platform::KeyHandle root, const std::string& path);
   void CloseRegKey(platform::KeyHandle key);
   KeyCounts QueryKeyCounts(platform::KeyHandle key);
@@ -48,7 +60,13 @@ class RegistryReader {
   platform::Registry& registry() { return registry_; }
 
  private:
+  void Observe(long status) {
+    if (observer_) observer_(status);
+  }
+
   platform::Registry& registry_;
+  std::uint32_t scan_access_ = platform::kScanAccess;
+  KeyReadObserver observer_;
 };
 
 // Renders value data as EnumValueText does ("" for types it does not render).

@@ -61,7 +61,12 @@ void ScanEngine::ScanKey(const std::string& skey) {
   };
   for (const Area& area : kAreas) {
     if (skey != area.code) continue;
-    for (const std::string& start : area.start_keys) (this->*area.scanner)(area.root, start);
+    for (const std::string& start : area.start_keys) {
+      // A start key this Windows does not have (the VxD services since
+      // Windows 2000, the 9x font list) holds nothing to scan and is no key
+      // the scan failed to read.
+      if (reader_.RegKeyExists(area.root, start)) (this->*area.scanner)(area.root, start);
+    }
     return;
   }
 }

@@ -95,6 +95,63 @@ TEST(ConsoleOptionsTest, BadCommandLinesSayWhy) {
   }
 }
 
+// The file and folder options name what the user meant in the folder the
+// command was given in, read by Windows' rules, whatever folder the
+// program is in when it uses them.
+TEST(ConsoleOptionsTest, PathsAreMadeAbsoluteAgainstTheCurrentFolder) {
+  struct Case {
+    const char* current;
+    const char* given;
+    const char* absolute;
+  };
+  const std::vector<Case> cases = {
+      {"D:\\Work\\Scans", "rules.lst", "D:\\Work\\Scans\\rules.lst"},
+      {"D:\\Work\\Scans", ".\\lists\\..\\rules.lst", "D:\\Work\\Scans\\rules.lst"},
+      {"D:\\Work\\Scans", "..\\rules.lst", "D:\\Work\\rules.lst"},
+      {"D:\\Work\\Scans", "..\\..\\..\\..\\rules.lst", "D:\\rules.lst"},
+      {"D:\\Work\\Scans", "lists/mine//rules.lst", "D:\\Work\\Scans\\lists\\mine\\rules.lst"},
+      {"D:\\Work\\Scans", "undo\\", "D:\\Work\\Scans\\undo\\"},
+      {"D:\\Work\\Scans", "\\Lists\\rules.lst", "D:\\Lists\\rules.lst"},
+      {"D:\\Work\\Scans", "/Lists/rules.lst", "D:\\Lists\\rules.lst"},
+      {"D:\\Work\\Scans", "D:rules.lst", "D:\\Work\\Scans\\rules.lst"},
+      {"D:\\Work\\Scans", "d:..\\rules.lst", "D:\\Work\\rules.lst"},
+      {"D:\\Work\\Scans", "E:rules.lst", "E:\\rules.lst"},
+      {"D:\\Work\\Scans", "C:\\Lists\\rules.lst", "C:\\Lists\\rules.lst"},
+      {"D:\\Work\\Scans", "C:\\Lists\\..\\..\\rules.lst", "C:\\rules.lst"},
+      {"D:\\Work\\Scans", "C:/Lists/./rules.lst", "C:\\Lists\\rules.lst"},
+      {"D:\\Work\\Scans", "\\\\server\\share\\lists\\rules.lst", "\\\\server\\share\\lists\\rules.lst"},
+      {"D:\\Work\\Scans", "\\\\server\\share\\..\\rules.lst", "\\\\server\\share\\rules.lst"},
+      {"D:\\Work\\Scans", "//server/share/rules.lst", "\\\\server\\share\\rules.lst"},
+      {"D:\\Work\\Scans", "\\\\?\\C:\\x\\..\\rules.lst", "\\\\?\\C:\\x\\..\\rules.lst"},
+      {"C:\\", "rules.lst", "C:\\rules.lst"},
+      {"C:\\", "..\\rules.lst", "C:\\rules.lst"},
+      {"\\\\server\\share\\Work", "rules.lst", "\\\\server\\share\\Work\\rules.lst"},
+      {"\\\\server\\share\\Work", "\\rules.lst", "\\\\server\\share\\rules.lst"},
+      {"\\\\server\\share\\Work", "..\\..\\rules.lst", "\\\\server\\share\\rules.lst"},
+  };
+  for (const Case& c : cases) {
+    ScanOptions options;
+    options.exclude_file = c.given;
+    console::MakePathsAbsolute(options, c.current);
+    EXPECT_EQ(options.exclude_file, c.absolute) << c.given << " in " << c.current;
+  }
+
+  // Every path option, and nothing else.
+  const console::ParsedOptions parsed = console::ParseScanOptions(
+      {"--areas", "HKCU", "--exclude", "rules.lst", "--output", "out\\r.json", "--repair",
+       "--undo-dir", "undo"});
+  ScanOptions options = parsed.options;
+  console::MakePathsAbsolute(options, "C:\\Users\\ann");
+  ScanOptions expected = parsed.options;
+  expected.exclude_file = "C:\\Users\\ann\\rules.lst";
+  expected.output = "C:\\Users\\ann\\out\\r.json";
+  expected.undo_dir = "C:\\Users\\ann\\undo";
+  EXPECT_TRUE(options == expected);
+  ScanOptions none;
+  console::MakePathsAbsolute(none, "C:\\Users\\ann");
+  EXPECT_TRUE(none == ScanOptions{}) << "absent options stay absent";
+}
+
 TEST(ConsoleOptionsTest, UsageErrorIsOneLinePointingToHelp) {
   const std::string line = console::UsageErrorLine("unknown option '--x'");
   EXPECT_EQ(line, "tidescan: unknown option '--x' (see tidescan --help)");

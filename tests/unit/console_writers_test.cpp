@@ -80,6 +80,9 @@ TEST(ConsoleWritersTest, JsonReadsBackEveryRecordAndTheSummary) {
   summary.seconds = 1.5;
   summary.complete = false;
   summary.undo_file = "C:\\Backups\\Repair undo \"1\".reg";
+  summary.keys_not_read = {{"HKCU", 0, 0, 0, false}, {"COM", 7, 2, 1, false}};
+  summary.elevated = false;
+  summary.system_account = true;
 
   const Json document = JsonReader(WriteAll(Format::kJson, records, summary)).Document();
   ASSERT_EQ(document["records"].items.size(), records.size());
@@ -94,6 +97,15 @@ TEST(ConsoleWritersTest, JsonReadsBackEveryRecordAndTheSummary) {
   EXPECT_EQ(read["problems_per_area"]["COM"].text, "0");
   EXPECT_EQ(read["seconds"].text, "1.500");
   EXPECT_EQ(read["undo_file"].text, *summary.undo_file);
+  const Json& com = read["keys_not_read"]["COM"];
+  EXPECT_EQ(com["access_denied"].text, "7");
+  EXPECT_EQ(com["gone"].text, "2");
+  EXPECT_EQ(com["other"].text, "1");
+  EXPECT_FALSE(com["nothing_read"].boolean);
+  EXPECT_EQ(read["keys_not_read"]["HKCU"]["access_denied"].text, "0");
+  EXPECT_EQ(read["elevated"].kind, Json::kBool);
+  EXPECT_FALSE(read["elevated"].boolean);
+  EXPECT_TRUE(read["system_account"].boolean);
 }
 
 TEST(ConsoleWritersTest, JsonWithoutRecordsIsADocument) {
@@ -205,14 +217,26 @@ TEST(ConsoleWritersTest, SummaryTextSaysWhatWasScanned) {
   summary.values_judged = 20;
   summary.problems_per_area = {{"HKCU", 2}, {"COM", 1}};
   summary.seconds = 0.25;
+  summary.keys_not_read = {{"HKCU", 0, 0, 0, false}, {"COM", 0, 0, 0, false}};
+  summary.elevated = true;
   EXPECT_EQ(console::SummaryText(summary),
-            "3 problems (HKCU 2, COM 1); 10 keys visited, 20 values judged in 0.250 s.\n");
+            "3 problems (HKCU 2, COM 1); 10 keys visited, 20 values judged in 0.250 s.\n"
+            "Keys not read: none; elevated.\n");
   summary.complete = false;
   summary.undo_file = "C:\\u.reg";
+  summary.keys_not_read = {{"HKCU", 0, 1, 0, false}, {"COM", 5, 0, 2, true}};
+  summary.elevated = false;
   EXPECT_EQ(console::SummaryText(summary),
             "Stopped: the scan is incomplete.\n"
             "3 problems (HKCU 2, COM 1); 10 keys visited, 20 values judged in 0.250 s.\n"
+            "Keys not read: 8 (HKCU: 1 gone; COM: nothing read, 5 access denied, 2 other); "
+            "not elevated.\n"
             "Undo file: C:\\u.reg\n");
+  summary.elevated = true;
+  summary.system_account = true;
+  summary.keys_not_read.clear();
+  EXPECT_NE(console::SummaryText(summary).find("Keys not read: none; elevated, as the system account.\n"),
+            std::string::npos);
 }
 
 }  // namespace

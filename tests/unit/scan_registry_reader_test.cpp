@@ -159,6 +159,38 @@ TEST_F(RegistryReaderTest, AccessDecidesWhatOpens) {
   EXPECT_TRUE(reader.RegKeyExists(platform::kCurrentUser, "Software\\Closed"));
   EXPECT_TRUE(reader.RegKeyExists(platform::kCurrentUser, ""));
   EXPECT_FALSE(reader.RegKeyExists(platform::kCurrentUser, "Software\\Missing"));
+
+  // Its owner may make it ask for reading only.
+  EXPECT_EQ(reader.scan_access(), platform::kScanAccess);
+  reader.set_scan_access(platform::kKeyRead);
+  const platform::KeyHandle read_only = reader.OpenRegKey(platform::kCurrentUser, "Software\\ReadOnly");
+  EXPECT_NE(read_only, 0u);
+  reader.CloseRegKey(read_only);
+  EXPECT_EQ(reader.OpenRegKey(platform::kCurrentUser, "Software\\Closed"), 0u);
+}
+
+// The observer hears of each key the scan enters: opened, or why not.
+TEST_F(RegistryReaderTest, TheObserverHearsOfEveryKeyEntered) {
+  std::vector<long> heard;
+  reader.set_key_read_observer([&heard](long status) { heard.push_back(status); });
+  registry.AddKey(platform::kCurrentUser, "Software\\SuiteTest\\Child");
+  registry.AddKey(platform::kCurrentUser, "Software\\SuiteTest\\" + std::string(261, 'k'));
+  registry.SetAccess(platform::kCurrentUser, "Software\\Closed", MemoryRegistry::Access::kNone);
+
+  const platform::KeyHandle key = reader.OpenRegKey(platform::kCurrentUser, kKey);
+  EXPECT_EQ(reader.QueryKeyCounts(key).subkeys, 2u);
+  EXPECT_EQ(reader.EnumSubKeyName(key, 0), "Child");
+  EXPECT_EQ(reader.EnumSubKeyName(key, 1), "") << "a name beyond 260 characters";
+  EXPECT_EQ(reader.EnumSubKeyName(key, 2), "") << "past the end: nothing to hear";
+  reader.CloseRegKey(key);
+  EXPECT_EQ(reader.OpenRegKey(platform::kCurrentUser, "Software\\Missing"), 0u);
+  EXPECT_EQ(reader.OpenRegKey(platform::kCurrentUser, "Software\\Closed"), 0u);
+  EXPECT_EQ(reader.QueryKeyCounts(0).subkeys, 0u) << "not opened: heard of already";
+  EXPECT_FALSE(reader.RegKeyExists(platform::kCurrentUser, "Software\\Missing"))
+      << "existence questions are no keys entered";
+
+  EXPECT_EQ(heard, (std::vector<long>{platform::kOk, platform::kMoreData, platform::kNotFound,
+                                      platform::kAccessDenied}));
 }
 
 TEST_F(RegistryReaderTest, EmptyPathOpensTheRoot) {

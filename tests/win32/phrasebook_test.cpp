@@ -64,6 +64,8 @@ TEST(GetValueForID, WritesAtMostTheTextAreaAndLeavesUnknownIdsAlone) {
   ProgramFolder folder("PhrasebookExport");
   folder.AddLibrary();
   folder.AddLanguageFile("[English]\nLONG=" + std::string(300, 'x') + "\nSHORT=Hi\n");
+  // The library finds its language files by its own path, not the current folder.
+  SetCurrentDirectoryW(fs::temp_directory_path().c_str());
   HMODULE library = LoadLibraryW((folder.path() / "phrasebook.dll").c_str());
   ASSERT_NE(library, nullptr);
   using GetValueForId = short(__stdcall*)(const char*, char*, short);

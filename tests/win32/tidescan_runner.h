@@ -71,9 +71,11 @@ class TidescanRunner {
   explicit TidescanRunner(const std::wstring& folder_name) : folder_(folder_name) {}
 
   // Runs tidescan.exe with `args`, standard output and error in files.
-  // `during` runs once the process has started.
+  // `during` runs once the process has started. `current_folder`: the
+  // folder it starts in; the test's own when empty.
   Outcome Run(const std::wstring& args, DWORD creation = CREATE_NO_WINDOW,
-                      const std::function<void(const PROCESS_INFORMATION&)>& during = {}) {
+              const std::function<void(const PROCESS_INFORMATION&)>& during = {},
+              const std::wstring& current_folder = {}) {
     const std::wstring program = platform::Utf8ToWide(SUITE_PROGRAM_DIR) + L"\\tidescan.exe";
     // New files every run: Wine's service processes, started by the first
     // program, inherit its standard handles and may keep them open.
@@ -101,7 +103,8 @@ class TidescanRunner {
     PROCESS_INFORMATION process{};
     Outcome outcome;
     if (!CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, TRUE, creation, nullptr,
-                        nullptr, &start, &process)) {
+                        current_folder.empty() ? nullptr : current_folder.c_str(), &start,
+                        &process)) {
       ADD_FAILURE() << "tidescan.exe did not start: " << GetLastError();
       return outcome;
     }

@@ -9,11 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "common/full_path.h"
 #include "common/suite_version.h"
 #include "common/utf16.h"
 #include "fakes/json_reader.h"
 #include "platform/win32/console_stream.h"
 #include "platform/win32/handle_owners.h"
+#include "platform/win32/program_folder.h"
+#include "platform/win32/win32_process_facts.h"
 #include "scan/scan_area.h"
 #include "shell/local_time.h"
 #include "tidemark_test_window.h"
@@ -31,6 +34,11 @@ using tidescan_test::ReadWhole;
 
 constexpr wchar_t kTestKey[] = L"Software\\SuiteTest\\tidescan";
 constexpr char kShownKey[] = "HKEY_CURRENT_USER\\software\\SuiteTest\\tidescan";
+
+bool UnderTestKey(const std::string& location) {
+  return location == kShownKey || location.rfind(std::string(kShownKey) + "\\", 0) == 0;
+}
+
 class TidescanTest : public tidemark_test::TestKeyWindowTest {
  protected:
   TidescanTest() : TestKeyWindowTest(kTestKey) {}
@@ -38,6 +46,33 @@ class TidescanTest : public tidemark_test::TestKeyWindowTest {
   Outcome RunTidescan(const std::wstring& args, DWORD creation = CREATE_NO_WINDOW,
                       const std::function<void(const PROCESS_INFORMATION&)>& during = {}) {
     return tidescan_.Run(args, creation, during);
+  }
+
+  // Exclusion rules that leave only the values under the test key to a
+  // repair of HKCU: every other problem this prefix holds is excluded by
+  // its key, found by a scan first.
+  std::string RulesKeepingOnlyTheTestKey() {
+    const Outcome before = RunTidescan(L"--areas HKCU --no-exclude");
+    std::string rules;
+    for (const console::ProblemRecord& r : fakes::ReadJsonLines(before.out)) {
+      if (!UnderTestKey(r.location)) {
+        rules += r.location.substr(r.location.find('\\') + 1) + ";;" +
+                 texts_.GetText("HIVECARE_REGCLEANER_STRING_46") + ";;True\r\n";
+      }
+    }
+    return rules;
+  }
+
+  // The undo files in `folder`.
+  static std::vector<std::wstring> UndoFiles(const std::wstring& folder) {
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW found{};
+    const HANDLE find = FindFirstFileW((folder + L"\\*.reg").c_str(), &found);
+    if (find == INVALID_HANDLE_VALUE) return names;
+    do names.push_back(found.cFileName);
+    while (FindNextFileW(find, &found));
+    FindClose(find);
+    return names;
   }
 
   // The window's rows after a scan of the areas at `positions`.
@@ -72,9 +107,6 @@ class TidescanTest : public tidemark_test::TestKeyWindowTest {
   const tidescan_test::TempFolder& temp_ = tidescan_.folder();
 };
 
-bool UnderTestKey(const std::string& location) {
-  return location == kShownKey || location.rfind(std::string(kShownKey) + "\\", 0) == 0;
-}
 
 TEST_F(TidescanTest, SameRowsInTheSameOrderAsTheWindow) {
   SeedProblems();
@@ -108,18 +140,9 @@ TEST_F(TidescanTest, AllAreasAsTheWindowListsThem) {
 
 TEST_F(TidescanTest, RepairDeletesExactlyTheRowsAndWritesTheUndoFile) {
   SeedProblems();
-  // Only the seeded values may go: every other problem this prefix holds is
-  // excluded by its key.
-  const Outcome before = RunTidescan(L"--areas HKCU --no-exclude");
-  std::string rules;
-  for (const console::ProblemRecord& r : fakes::ReadJsonLines(before.out)) {
-    if (!UnderTestKey(r.location)) {
-      rules += r.location.substr(r.location.find('\\') + 1) + ";;" +
-               texts_.GetText("HIVECARE_REGCLEANER_STRING_46") + ";;True\r\n";
-    }
-  }
+  // Only the seeded values may go.
   const std::wstring rules_file = temp_.path() + L"\\rules.lst";
-  ASSERT_TRUE(files_.ReplaceTextFile(platform::WideToUtf8(rules_file), rules));
+  ASSERT_TRUE(files_.ReplaceTextFile(platform::WideToUtf8(rules_file), RulesKeepingOnlyTheTestKey()));
 
   const Outcome repair = RunTidescan(L"--areas HKCU --repair --exclude \"" + rules_file +
                                      L"\" --undo-dir \"" + temp_.path() + L"\\undo\"");
@@ -157,6 +180,60 @@ TEST_F(TidescanTest, RepairDeletesExactlyTheRowsAndWritesTheUndoFile) {
   EXPECT_NE(repair.err.find("Undo file: "), std::string::npos) << repair.err;
   DeleteFileW(undo.c_str());
   RemoveDirectoryW((temp_.path() + L"\\undo").c_str());
+}
+
+// Started in a folder of the user's, tidescan reads and writes the relative
+// names given there, though looking up its texts makes its own folder the
+// current one.
+TEST_F(TidescanTest, RelativePathsAreTheFolderItWasStartedIn) {
+  SeedProblems();
+  ASSERT_TRUE(files_.ReplaceTextFile(platform::WideToUtf8(temp_.path() + L"\\rules.lst"),
+                                     RulesKeepingOnlyTheTestKey()));
+  const std::wstring program_folder = platform::Utf8ToWide(SUITE_PROGRAM_DIR);
+  const std::vector<std::wstring> program_undo_before = UndoFiles(program_folder + L"\\undo");
+
+  const Outcome repair = tidescan_.Run(
+      L"--areas HKCU --repair --exclude rules.lst --undo-dir undo --format jsonl "
+      L"--output records.jsonl",
+      CREATE_NO_WINDOW, {}, temp_.path());
+  EXPECT_EQ(repair.status, 1u) << repair.err;
+  const std::vector<console::ProblemRecord> records =
+      fakes::ReadJsonLines(ReadWhole(temp_.path() + L"\\records.jsonl"));
+  ASSERT_EQ(records.size(), 3u) << "the rules were read";
+  for (const console::ProblemRecord& r : records) {
+    EXPECT_TRUE(UnderTestKey(r.location)) << r.location;
+    EXPECT_EQ(r.repaired, true);
+  }
+  const std::wstring undo_folder = temp_.path() + L"\\undo";
+  const std::vector<std::wstring> undo = UndoFiles(undo_folder);
+  ASSERT_EQ(undo.size(), 1u) << "the undo file is in the folder it was started in";
+  EXPECT_NE(repair.err.find("Undo file: " + platform::WideToUtf8(undo_folder + L"\\" + undo[0])),
+            std::string::npos)
+      << repair.err;
+  EXPECT_EQ(UndoFiles(program_folder + L"\\undo"), program_undo_before);
+  DeleteFileW((undo_folder + L"\\" + undo[0]).c_str());
+  RemoveDirectoryW(undo_folder.c_str());
+  DeleteFileW((temp_.path() + L"\\records.jsonl").c_str());
+}
+
+// The summary says the rights tidescan ran with, as the token says them
+// (Wine gives its user an elevated token), and counts per area the keys it
+// could not read; an area this Windows lacks (VxD) counts none.
+TEST_F(TidescanTest, TheSummarySaysTheRightsItRanWith) {
+  SeedProblems();
+  const Outcome outcome = RunTidescan(L"--areas HKCU,VDD --no-exclude --format json");
+  EXPECT_EQ(outcome.status, 1u) << outcome.err;
+  const fakes::Json summary = fakes::JsonReader(outcome.out).Document()["summary"];
+  const platform::ProcessFacts facts = platform::CurrentProcessFacts();
+  EXPECT_EQ(summary["elevated"].boolean, facts.elevated);
+  EXPECT_EQ(summary["system_account"].boolean, facts.system_account);
+  for (const char* area : {"HKCU", "VDD"}) {
+    const fakes::Json& unread = summary["keys_not_read"][area];
+    EXPECT_EQ(unread["access_denied"].text, "0") << area;
+    EXPECT_EQ(unread["gone"].text, "0") << area;
+    EXPECT_FALSE(unread["nothing_read"].boolean) << area;
+  }
+  EXPECT_EQ(outcome.err.find("not elevated:") != std::string::npos, !facts.elevated) << outcome.err;
 }
 
 TEST_F(TidescanTest, ExitStatuses) {
@@ -238,6 +315,53 @@ TEST_F(TidescanTest, CtrlCStopsTheScanCleanly) {
   EXPECT_EQ(console::ExitStatusOf(result), 130);
   EXPECT_LT(result.summary.problems_per_area.size(), 8u) << "stopped before the last area";
   EXPECT_LT(result.records.size(), static_cast<std::size_t>(kBroken)) << "stopped in the first area";
+}
+
+// The seams tidescan's main reads the process through. The token's
+// elevation agrees with what the token's groups say: the administrators'
+// group is enabled in an elevated token only (deny-only in an unelevated
+// administrator's). Wine's single user is neither the system account nor
+// unelevated, so only that case shows here.
+TEST(TidescanProcessTest, TheTokenSaysTheRights) {
+  const platform::ProcessFacts facts = platform::CurrentProcessFacts();
+  SID_IDENTIFIER_AUTHORITY nt = SECURITY_NT_AUTHORITY;
+  PSID administrators = nullptr;
+  ASSERT_TRUE(AllocateAndInitializeSid(&nt, 2, SECURITY_BUILTIN_DOMAIN_RID,
+                                       DOMAIN_ALIAS_RID_ADMINS, 0, 0, 0, 0, 0, 0, &administrators));
+  BOOL member = FALSE;
+  ASSERT_TRUE(CheckTokenMembership(nullptr, administrators, &member));
+  FreeSid(administrators);
+  EXPECT_EQ(facts.elevated, member != FALSE);
+  wchar_t name[256] = {};
+  DWORD length = 256;
+  ASSERT_TRUE(GetUserNameW(name, &length));
+  EXPECT_EQ(facts.system_account, std::wstring(name) == L"SYSTEM");
+}
+
+// The portable reading of relative names agrees with Windows' own
+// (GetFullPathNameW) in the current folder the program reports. A name
+// that begins with "/" is left to the native table: Wine reads it as a
+// path of the Linux file system.
+TEST(TidescanProcessTest, RelativeNamesReadAsWindowsReadsThem) {
+  tidescan_test::TempFolder folder(L"tidescan_paths");
+  wchar_t before[MAX_PATH] = {};
+  GetCurrentDirectoryW(MAX_PATH, before);
+  ASSERT_TRUE(SetCurrentDirectoryW(folder.path().c_str()));
+  const std::string current = platform::CurrentFolder();
+  const std::string drive = current.substr(0, 2);
+  const std::string other_drive = drive == "Q:" ? "R:" : "Q:";
+  const std::vector<std::string> names = {
+      "rules.lst",        ".\\a\\..\\rules.lst", "..\\rules.lst",     "..\\..\\..\\..\\..\\..\\x",
+      "a/b//c.lst",       "undo\\",            "\\Lists\\rules.lst",
+      drive + "rules.lst", drive + "..\\x",   other_drive + "x\\y",   "C:\\a\\..\\b",
+      "C:/a/./b",         "\\\\server\\share\\a\\..\\b", "//server/share/x",
+  };
+  for (const std::string& name : names) {
+    wchar_t full[MAX_PATH] = {};
+    ASSERT_GT(GetFullPathNameW(platform::Utf8ToWide(name).c_str(), MAX_PATH, full, nullptr), 0u);
+    EXPECT_EQ(common::FullPath(name, current), platform::WideToUtf8(full)) << name;
+  }
+  SetCurrentDirectoryW(before);
 }
 
 // Ctrl+C reaches the handler as the console delivers it: the flag is set and

@@ -18,6 +18,7 @@
 #include "platform/win32/phrasebook_texts.h"
 #include "platform/win32/program_folder.h"
 #include "platform/win32/text_convert.h"
+#include "platform/win32/win32_process_facts.h"
 #include "platform/win32/win32_file_system.h"
 #include "platform/win32/win32_registry.h"
 #include "shell/local_time.h"
@@ -65,7 +66,11 @@ int Run(const std::vector<std::string>& args) {
     err.Write(console::UsageErrorLine(parsed.error) + "\n");
     return console::kExitUsage;
   }
-  const console::ScanOptions& options = parsed.options;
+  console::ScanOptions options = parsed.options;
+  // Before anything else: looking up a text makes the program folder the
+  // current folder, and relative names are the user's.
+  const std::string current_folder = platform::CurrentFolder();
+  if (!current_folder.empty()) console::MakePathsAbsolute(options, current_folder);
   if (options.help) {
     out.Write(console::HelpText());
     return console::kExitNoProblems;
@@ -95,6 +100,7 @@ int Run(const std::vector<std::string>& args) {
   host.program_folder = platform::ProgramFolder();
   host.stop = &g_stop;
   host.now = shell::LocalNow;
+  host.process = platform::CurrentProcessFacts();
   if (err.is_console() && !options.quiet) {
     host.progress = [&progress](const std::string& area, std::uint64_t keys) {
       progress.Show(area, keys);
@@ -120,6 +126,7 @@ int Run(const std::vector<std::string>& args) {
   const bool written = target.Write(text);
   if (!writer->HoldsSummary() && !options.quiet) err.Write(console::SummaryText(result.summary));
   for (const std::string& notice : result.notices) err.Write("tidescan: " + notice + "\n");
+  for (const std::string& warning : result.warnings) err.Write("tidescan: " + warning + "\n");
   if (!result.failure.empty()) err.Write("tidescan: " + result.failure + "\n");
   if (!written) {
     err.Write("tidescan: cannot write the records\n");

@@ -5,6 +5,7 @@
 
 #include "platform/program_start.h"
 #include "platform/win32/handle_owners.h"
+#include "platform/win32/program_folder.h"
 #include "platform/win32/text_convert.h"
 
 namespace platform {
@@ -30,20 +31,6 @@ DWORD CreateProcessIn(const std::string& application, const std::string& command
     return GetLastError();
   }
   return ERROR_SUCCESS;
-}
-
-// The caller's working folder, which the program started gets too.
-std::string CurrentFolder() {
-  std::wstring folder(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD length = GetCurrentDirectoryW(static_cast<DWORD>(folder.size()), folder.data());
-    if (length == 0) return {};
-    if (length < folder.size()) {
-      folder.resize(length);
-      return WideToUtf8(folder);
-    }
-    folder.resize(length);  // too small: `length` is the room it needs
-  }
 }
 
 // The shell may hand the verb to extensions that need COM on this thread;
@@ -104,6 +91,7 @@ bool StartProgram(const std::string& path) {
   // MinGW's winerror.h has no ERROR_ELEVATION_REQUIRED to check the other against.
   static_assert(kErrorCancelled == ERROR_CANCELLED);
   const ProgramStarters starters{CreateProgramProcess, ShellOpenProgram};
+  // The caller's working folder, which the program started gets too.
   return StartProgramThrough(starters, path, CurrentFolder()) == ERROR_SUCCESS;
 }
 

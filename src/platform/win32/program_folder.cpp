@@ -20,4 +20,17 @@ std::string ProgramFolder() {
   return platform::WideToUtf8(path.substr(0, path.find_last_of(L'\\')));
 }
 
+std::string CurrentFolder() {
+  std::wstring folder(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = GetCurrentDirectoryW(static_cast<DWORD>(folder.size()), folder.data());
+    if (length == 0) return {};
+    if (length < folder.size()) {
+      folder.resize(length);
+      return platform::WideToUtf8(folder);
+    }
+    folder.resize(length);  // too small: `length` is the room it needs
+  }
+}
+
 }  // namespace platform
