@@ -74,9 +74,9 @@ bool UndoJournal::FilePlace(std::uint32_t root, const std::string& path, std::ui
       file_path_ = path.empty() ? *sid_ : *sid_ + "\\" + path;
     }
   }
-  // Left unknown, a value is kept rather than saved under a name that
-  // imports into whichever hive the importer's own is: the classes key of
-  // the machine or of the user, the current user's hive.
+  // Left unknown, the value is not saved (so not deleted): a file naming
+  // HKEY_CURRENT_USER or HKEY_CLASSES_ROOT would restore it into the
+  // importer's hive, which need not be the one it came from.
   if (file_place_ != Asked::kKnown) return false;
   *file_root = file_root_;
   *file_path = file_path_;

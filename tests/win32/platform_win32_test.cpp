@@ -341,6 +341,9 @@ TYPED_TEST(RegistryContract, KeysTellTheirRealPlace) {
   EXPECT_EQ(root, platform::kLocalMachine);
   EXPECT_TRUE(common::EqualIgnoringAsciiCase(path, std::string("Software\\Classes\\") + kTestClass))
       << path;
+  EXPECT_EQ(this->reg().KeyPlace(platform::kClassesRoot, &root, &path), platform::kOk);
+  EXPECT_EQ(root, platform::kLocalMachine);
+  EXPECT_TRUE(common::EqualIgnoringAsciiCase(path, "Software\\Classes")) << path;
 }
 
 // What only the real registry can show: the bytes that reach it.

@@ -91,30 +91,6 @@ bool TakePrefix(std::wstring_view prefix, std::wstring_view* name) {
   return true;
 }
 
-// A predefined key as a handle of its own (the kernel knows no predefined
-// numbers); other keys as they are.
-class KernelKey {
- public:
-  explicit KernelKey(KeyHandle key) : key_(ToHkey(key)) {
-    if (IsRoot(key)) {
-      status_ = RegOpenKeyExW(key_, L"", 0, MAXIMUM_ALLOWED, &opened_);
-      key_ = opened_;
-    }
-  }
-  ~KernelKey() {
-    if (opened_) RegCloseKey(opened_);
-  }
-  KernelKey(const KernelKey&) = delete;
-  KernelKey& operator=(const KernelKey&) = delete;
-  LONG status() const { return status_; }
-  HKEY get() const { return key_; }
-
- private:
-  HKEY key_;
-  HKEY opened_ = nullptr;
-  LONG status_ = ERROR_SUCCESS;
-};
-
 }  // namespace
 
 void Win32Registry::GrowData(unsigned long bytes) {
@@ -274,10 +250,33 @@ long Win32Registry::DeleteKey(KeyHandle parent, const std::string& path) {
 }
 
 long Win32Registry::KeyPlace(KeyHandle key, std::uint32_t* root, std::string* path) {
-  const KernelKey kernel_key(key);
-  if (kernel_key.status() != ERROR_SUCCESS) return kernel_key.status();
+  // The kernel knows the predefined keys by no number (an open with an
+  // empty path may give the same number back): their places are as defined.
+  const HKEY hkey = ToHkey(key);
+  if (hkey == HKEY_LOCAL_MACHINE || hkey == HKEY_USERS) {
+    *root = hkey == HKEY_LOCAL_MACHINE ? kLocalMachine : kUsers;
+    path->clear();
+    return ERROR_SUCCESS;
+  }
+  if (hkey == HKEY_CURRENT_USER) {
+    *path = CurrentUserSid();
+    *root = kUsers;
+    return path->empty() ? kNotSupported : ERROR_SUCCESS;
+  }
+  if (hkey == HKEY_CLASSES_ROOT) {
+    // The merged view's own key is the machine's.
+    HKEY opened = nullptr;
+    if (const LONG status = RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Classes", 0,
+                                          MAXIMUM_ALLOWED, &opened)) {
+      return status;
+    }
+    const UniqueRegKey classes(opened);
+    return KeyPlace(FromHkey(classes.get()), root, path);
+  }
+  const auto low = static_cast<std::uint32_t>(key);
+  if (IsRoot(low) && ToHkey(low) == hkey) return kNotSupported;  // the other predefined keys
   std::wstring full;
-  if (const LONG status = KernelKeyName(kernel_key.get(), &full)) return status;
+  if (const LONG status = KernelKeyName(hkey, &full)) return status;
   std::wstring_view below = full;
   if (TakePrefix(L"\\REGISTRY\\MACHINE", &below)) {
     *root = kLocalMachine;
