@@ -165,8 +165,13 @@ ValueState UndoJournal::Check(std::uint32_t root, const std::string& path,
     return IsGone(status) ? ValueState::kGone : ValueState::kOther;
   }
   const Entry* entry = Find(root, path, name);
+  // The key must still be the one the file names: through HKEY_CLASSES_ROOT
+  // a user's class key made since the save hides the machine's.
   const bool same = entry && !entry->deleted && entry->value.type == now.type &&
-                    entry->value.data == now.data;
+                    entry->value.data == now.data &&
+                    FilePlace(root, path, &now.root, &now.key_path) &&
+                    now.root == entry->value.root &&
+                    common::EqualIgnoringAsciiCase(now.key_path, entry->value.key_path);
   return same ? ValueState::kAsSaved : ValueState::kOther;
 }
 

@@ -191,6 +191,24 @@ TEST_F(UndoFilePlacesTest, TheFileNamesTheKeysWhereTheyReallyAre) {
   EXPECT_EQ(fakes::DumpRegistry(registry), before);
 }
 
+// A value that the merged view finds elsewhere by the time of the delete (a
+// user's class key of the same name made since the save) is another value:
+// it stays, and so does the machine's the file holds.
+TEST_F(UndoFilePlacesTest, AClassKeyHiddenSinceTheSaveStays) {
+  repair::UndoJournal journal(registry, files);
+  ASSERT_EQ(journal.Save(platform::kClassesRoot, "Machine.Class", "", Listed("C:\\gone.exe")),
+            repair::UndoJournal::SaveResult::kSaved);
+  // Another key's value: the class key is opened anew for the delete.
+  ASSERT_EQ(journal.Save(kCurrentUser, "Software\\Vendor", "Tool", Listed("C:\\gone.exe")),
+            repair::UndoJournal::SaveResult::kSaved);
+  registry.SetString(platform::kUsers, std::string(kSid) + "_Classes\\Machine.Class", "",
+                     Stored("C:\\gone.exe"));
+  EXPECT_EQ(journal.DeleteIfAsSaved(platform::kClassesRoot, "Machine.Class", ""),
+            ValueState::kOther);
+  EXPECT_TRUE(registry.HasValue(platform::kLocalMachine, "SOFTWARE\\Classes\\Machine.Class", ""));
+  EXPECT_TRUE(registry.HasValue(platform::kUsers, std::string(kSid) + "_Classes\\Machine.Class", ""));
+}
+
 // When the registry cannot tell a key's place, a row of HKEY_CURRENT_USER
 // goes below HKEY_USERS\<SID> as the row spells it; a key whose hive stays
 // unknown keeps its value, since an undo file naming HKEY_CURRENT_USER or
