@@ -162,7 +162,9 @@ class UndoFilePlacesTest : public ::testing::Test {
     EXPECT_TRUE(files.ReadFile(journal.Finish(), &bytes));
     std::vector<Named> named;
     file_values = fakes::ReadRegFile(bytes);
-    for (const repair::SavedValue& value : file_values) named.push_back({value.root, value.key_path});
+    for (const repair::SavedValue& value : file_values) {
+      named.push_back({value.root, value.key_path});
+    }
     return named;
   }
 
@@ -206,7 +208,8 @@ TEST_F(UndoFilePlacesTest, AClassKeyHiddenSinceTheSaveStays) {
   EXPECT_EQ(journal.DeleteIfAsSaved(platform::kClassesRoot, "Machine.Class", ""),
             ValueState::kOther);
   EXPECT_TRUE(registry.HasValue(platform::kLocalMachine, "SOFTWARE\\Classes\\Machine.Class", ""));
-  EXPECT_TRUE(registry.HasValue(platform::kUsers, std::string(kSid) + "_Classes\\Machine.Class", ""));
+  EXPECT_TRUE(
+      registry.HasValue(platform::kUsers, std::string(kSid) + "_Classes\\Machine.Class", ""));
 }
 
 // When the registry cannot tell a key's place, a row of HKEY_CURRENT_USER
@@ -227,7 +230,8 @@ TEST_F(UndoFilePlacesTest, WithoutTheKeysPlace) {
                  platform::kNotSupported});
   EXPECT_EQ(journal.Save(platform::kClassesRoot, "machine.class", "", Listed("C:\\gone.exe")),
             Result::kUnsaved);
-  EXPECT_EQ(journal.DeleteIfAsSaved(platform::kClassesRoot, "machine.class", ""), ValueState::kOther);
+  EXPECT_EQ(journal.DeleteIfAsSaved(platform::kClassesRoot, "machine.class", ""),
+            ValueState::kOther);
   EXPECT_TRUE(registry.HasValue(platform::kLocalMachine, "SOFTWARE\\Classes\\Machine.Class", ""));
 
   // No SID and no place: HKEY_CURRENT_USER is nobody's known hive.

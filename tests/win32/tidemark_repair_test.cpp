@@ -350,8 +350,8 @@ TEST_F(TidemarkRepairTest, TheUndoFileRestoresEveryDeletedValueExactly) {
   // The user's hive by its SID, spelled as the registry stores the keys (the
   // rows say "software"): imported by anyone, the values go back there.
   const std::string hive = "HKEY_USERS\\" + platform::Win32Registry().CurrentUserSid();
-  EXPECT_EQ(UndoFileKeys(undo), (std::set<std::string>{hive + "\\Software\\SuiteTest\\repair",
-                                                       hive + "\\Software\\SuiteTest\\repair\\def"}));
+  const std::string key = hive + "\\Software\\SuiteTest\\repair";
+  EXPECT_EQ(UndoFileKeys(undo), (std::set<std::string>{key, key + "\\def"}));
 
   ImportWithRegedit(undo);
   EXPECT_EQ(Differences(before, TakeSnapshot()), std::set<std::string>{})
