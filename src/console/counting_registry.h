@@ -58,6 +58,9 @@ class CountingRegistry : public platform::Registry {
   long DeleteKey(platform::KeyHandle parent, const std::string& path) override {
     return inner_.DeleteKey(parent, path);
   }
+  long KeyPlace(platform::KeyHandle key, std::uint32_t* root, std::string* path) override {
+    return inner_.KeyPlace(key, root, path);
+  }
   std::string CurrentUserSid() override { return inner_.CurrentUserSid(); }
 
  private:

@@ -42,6 +42,17 @@ std::vector<std::string> Names(std::string_view path) {
   return common::Split(path, '\\');
 }
 
+// `base` and the names of `path` joined by "\", empty steps kept.
+std::string Joined(std::string base, std::string_view path) {
+  bool first = base.empty();
+  for (const std::string& name : Names(path)) {
+    if (!first) base += '\\';
+    base += name;
+    first = false;
+  }
+  return base;
+}
+
 std::string DwordBytes(std::uint32_t value) {
   std::string bytes(4, '\0');
   for (int i = 0; i < 4; ++i) bytes[i] = static_cast<char>((value >> (8 * i)) & 0xFF);
@@ -79,6 +90,15 @@ struct MemoryRegistry::Node {
     child->name = child_name;
     child->parent = this;
     return children.emplace(std::move(key), std::move(child)).first->second.get();
+  }
+
+  // The key `path` names below this one, or nullptr.
+  Node* Below(std::string_view path) {
+    Node* node = this;
+    for (const std::string& step : Names(path)) {
+      if (!(node = node->Child(step, false))) return nullptr;
+    }
+    return node;
   }
 
   RegValue* FindValue(std::string_view value_name) {
@@ -121,7 +141,7 @@ long MemoryRegistry::Find(KeyHandle key, std::uint32_t needed, OpenKey* open) co
   if (IsRoot(key)) {
     // A predefined key is opened with whatever its key allows.
     Node* node = RootNode(static_cast<std::uint32_t>(key));
-    *open = {node, Grant(node->access, kDefaultAccess)};
+    *open = {node, Grant(node->access, kDefaultAccess), key == kClassesRoot, {}};
   } else {
     auto it = handles_.find(key);
     if (it == handles_.end()) return kInvalidHandle;
@@ -146,10 +166,57 @@ long MemoryRegistry::Walk(Node* from, const std::string& path, bool create, Node
   return kOk;
 }
 
-KeyHandle MemoryRegistry::NewHandle(Node* node, std::uint32_t granted) {
+long MemoryRegistry::Resolve(const OpenKey& from, const std::string& path, bool create,
+                             OpenKey* found) {
+  if (!from.merged) return Walk(from.node, path, create, &found->node);
+  std::string below = Joined(from.classes_path, path);
+  Node* node = ClassesKey(below);
+  if (!node && create) {
+    // As on Windows, keys made through the merged view go to the machine's.
+    Node* machine = nullptr;
+    if (long status = Walk(roots_.at(kLocalMachine).get(), "SOFTWARE\\Classes", true, &machine)) {
+      return status;
+    }
+    if (long status = Walk(machine, below, true, &node)) return status;
+  }
+  if (!node) return kNotFound;
+  *found = {node, 0, true, std::move(below)};
+  return kOk;
+}
+
+MemoryRegistry::Node* MemoryRegistry::MachineClasses() const {
+  return roots_.at(kLocalMachine)->Below("SOFTWARE\\Classes");
+}
+
+MemoryRegistry::Node* MemoryRegistry::UserClasses() const {
+  if (current_user_sid_.empty()) return nullptr;
+  return roots_.at(kUsers)->Child(current_user_sid_ + "_Classes", false);
+}
+
+MemoryRegistry::Node* MemoryRegistry::ClassesKey(const std::string& below) const {
+  Node* machine = MachineClasses();
+  if (below.empty()) return machine ? machine : roots_.at(kClassesRoot).get();
+  if (Node* user = UserClasses()) {
+    if (Node* found = user->Below(below)) return found;
+  }
+  return machine ? machine->Below(below) : nullptr;
+}
+
+std::map<std::string, const MemoryRegistry::Node*> MemoryRegistry::MergedSubKeys(
+    const std::string& below) const {
+  std::map<std::string, const Node*> keys;
+  for (Node* side : {UserClasses(), MachineClasses()}) {
+    if (side && (side = side->Below(below))) {
+      for (const auto& [upper, child] : side->children) keys.emplace(upper, child.get());
+    }
+  }
+  return keys;
+}
+
+KeyHandle MemoryRegistry::NewHandle(OpenKey open) {
   KeyHandle handle = next_handle_;
   next_handle_ += 4;
-  handles_[handle] = {node, granted};
+  handles_[handle] = std::move(open);
   return handle;
 }
 
@@ -157,26 +224,24 @@ long MemoryRegistry::Open(KeyHandle parent, const std::string& path, std::uint32
                           KeyHandle* key) {
   *key = 0;
   if (Utf16Length(path) > kMaxPathLength) return kPathTooLong;
-  OpenKey from;
-  Node* node = nullptr;
+  OpenKey from, found;
   if (long status = Find(parent, 0, &from)) return status;
-  if (long status = Walk(from.node, path, false, &node)) return status;
-  std::uint32_t granted = Grant(node->access, access);
-  if (granted == 0) return kAccessDenied;
-  *key = NewHandle(node, granted);
+  if (long status = Resolve(from, path, false, &found)) return status;
+  found.granted = Grant(found.node->access, access);
+  if (found.granted == 0) return kAccessDenied;
+  *key = NewHandle(std::move(found));
   return kOk;
 }
 
 long MemoryRegistry::Create(KeyHandle parent, const std::string& path, KeyHandle* key) {
   *key = 0;
   if (Utf16Length(path) > kMaxPathLength) return kPathTooLong;
-  OpenKey from;
-  Node* node = nullptr;
+  OpenKey from, found;
   if (long status = Find(parent, 0, &from)) return status;
-  if (long status = Walk(from.node, path, true, &node)) return status;
-  std::uint32_t granted = Grant(node->access, kDefaultAccess);
-  if (granted == 0) return kAccessDenied;
-  *key = NewHandle(node, granted);
+  if (long status = Resolve(from, path, true, &found)) return status;
+  found.granted = Grant(found.node->access, kDefaultAccess);
+  if (found.granted == 0) return kAccessDenied;
+  *key = NewHandle(std::move(found));
   return kOk;
 }
 
@@ -188,7 +253,9 @@ long MemoryRegistry::Close(KeyHandle key) {
 long MemoryRegistry::QueryCounts(KeyHandle key, std::uint32_t* subkeys, std::uint32_t* values) {
   OpenKey open;
   if (long status = Find(key, kQueryValue, &open)) return status;
-  *subkeys = static_cast<std::uint32_t>(open.node->children.size());
+  const std::size_t count =
+      open.merged ? MergedSubKeys(open.classes_path).size() : open.node->children.size();
+  *subkeys = static_cast<std::uint32_t>(count);
   *values = static_cast<std::uint32_t>(open.node->values.size());
   return kOk;
 }
@@ -196,8 +263,15 @@ long MemoryRegistry::QueryCounts(KeyHandle key, std::uint32_t* subkeys, std::uin
 long MemoryRegistry::EnumKey(KeyHandle key, std::uint32_t index, std::string* name) {
   OpenKey open;
   if (long status = Find(key, kEnumerateSubKeys, &open)) return status;
-  if (index >= open.node->children.size()) return kNoMoreItems;
-  const std::string& found = std::next(open.node->children.begin(), index)->second->name;
+  const Node* sub_key = nullptr;
+  if (open.merged) {
+    const std::map<std::string, const Node*> keys = MergedSubKeys(open.classes_path);
+    if (index < keys.size()) sub_key = std::next(keys.begin(), index)->second;
+  } else if (index < open.node->children.size()) {
+    sub_key = std::next(open.node->children.begin(), index)->second.get();
+  }
+  if (!sub_key) return kNoMoreItems;
+  const std::string& found = sub_key->name;
   if (Utf16Length(found) > kMaxNameLength) return kMoreData;
   *name = found;
   return kOk;
@@ -253,10 +327,10 @@ long MemoryRegistry::DeleteValue(KeyHandle key, const std::string& name) {
 
 long MemoryRegistry::DeleteKey(KeyHandle parent, const std::string& path) {
   if (Utf16Length(path) > kMaxPathLength) return kPathTooLong;
-  OpenKey from;
-  Node* node = nullptr;
+  OpenKey from, found;
   if (long status = Find(parent, 0, &from)) return status;
-  if (long status = Walk(from.node, path, false, &node)) return status;
+  if (long status = Resolve(from, path, false, &found)) return status;
+  Node* node = found.node;
   if (!node->parent || node->access != Access::kFull || !node->children.empty()) {
     return kAccessDenied;
   }
@@ -268,22 +342,46 @@ long MemoryRegistry::DeleteKey(KeyHandle parent, const std::string& path) {
   return kOk;
 }
 
+long MemoryRegistry::KeyPlace(KeyHandle key, std::uint32_t* root, std::string* path) {
+  OpenKey open;
+  if (long status = Find(key, 0, &open)) return status;
+  std::vector<const Node*> steps;  // from the key up, its top left out
+  const Node* top = open.node;
+  for (; top->parent; top = top->parent) steps.push_back(top);
+  if (top == roots_.at(kLocalMachine).get()) {
+    *root = kLocalMachine;
+  } else if (top == roots_.at(kUsers).get()) {
+    *root = kUsers;
+  } else {
+    return kNotSupported;  // HKEY_CURRENT_USER without a SID, the other roots
+  }
+  path->clear();
+  for (auto step = steps.rbegin(); step != steps.rend(); ++step) {
+    if (step != steps.rbegin()) *path += '\\';
+    *path += (*step)->name;
+  }
+  return kOk;
+}
+
 // Test set-up: bypasses access, creates what is missing.
 
 MemoryRegistry::Node* MemoryRegistry::RootNode(std::uint32_t root) const {
   if (root == kCurrentUser && current_user_) return current_user_;
+  if (root == kClassesRoot) return ClassesKey("");
   return roots_.at(root).get();
 }
 
 MemoryRegistry::Node* MemoryRegistry::Lookup(RootKey root, const std::string& path) const {
-  Node* node = RootNode(root);
-  for (const std::string& name : Names(path)) {
-    if (!(node = node->Child(name, false))) return nullptr;
-  }
-  return node;
+  if (root == kClassesRoot) return ClassesKey(Joined("", path));
+  return RootNode(root)->Below(path);
 }
 
 MemoryRegistry::Node* MemoryRegistry::Make(RootKey root, const std::string& path) {
+  if (root == kClassesRoot) {
+    // The key the merged view shows when there, else the machine's.
+    if (Node* found = Lookup(root, path)) return found;
+    return Make(kLocalMachine, Joined("SOFTWARE\\Classes", path));
+  }
   Node* node = RootNode(root);
   for (const std::string& name : Names(path)) node = node->Child(name, true);
   return node;

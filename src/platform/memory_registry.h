@@ -7,6 +7,10 @@
 // name order, orders sub-keys by lower-cased names ("_" before "a"), and
 // reads a doubled "\" in a path as one.
 // A path may end in one "\"; an empty name in it ("A\\B") is not found.
+// HKEY_CLASSES_ROOT is Windows' merged view: a key below it is the user's
+// HKEY_USERS\<SID>_Classes key when that is there, else the machine's
+// HKEY_LOCAL_MACHINE\SOFTWARE\Classes key; its sub-keys are those of both;
+// keys made through it go to the machine's (the set-up helpers too).
 #pragma once
 
 #include <map>
@@ -63,6 +67,7 @@ class MemoryRegistry : public Registry {
                 const std::string& data) override;
   long DeleteValue(KeyHandle key, const std::string& name) override;
   long DeleteKey(KeyHandle parent, const std::string& path) override;
+  long KeyPlace(KeyHandle key, std::uint32_t* root, std::string* path) override;
   std::string CurrentUserSid() override { return current_user_sid_; }
 
  private:
@@ -70,17 +75,35 @@ class MemoryRegistry : public Registry {
   struct OpenKey {
     Node* node = nullptr;
     std::uint32_t granted = 0;  // the access rights the handle carries
+    bool merged = false;        // opened through HKEY_CLASSES_ROOT
+    std::string classes_path;   // then: the path below it, names joined by one "\"
   };
   // The key behind a handle with the rights it grants; status 6 when the
   // handle is unknown, 5 when it lacks a `needed` right.
   long Find(KeyHandle key, std::uint32_t needed, OpenKey* open) const;
   // Follows `path` below `from`; creates missing keys when `create`.
   long Walk(Node* from, const std::string& path, bool create, Node** found);
+  // The key `path` names below an open key, following the merged view of
+  // HKEY_CLASSES_ROOT for a key opened through it; `found` tells how the
+  // key was reached (its node, and whether it is merged).
+  long Resolve(const OpenKey& from, const std::string& path, bool create, OpenKey* found);
+  // The key below HKEY_CLASSES_ROOT at `below` (names joined by one "\"):
+  // the user's classes key when there, else the machine's; nullptr when
+  // neither is. HKEY_CLASSES_ROOT itself is the machine's key, or an empty
+  // key of no place while the machine has none.
+  Node* ClassesKey(const std::string& below) const;
+  // HKEY_LOCAL_MACHINE\SOFTWARE\Classes and HKEY_USERS\<SID>_Classes;
+  // nullptr when missing.
+  Node* MachineClasses() const;
+  Node* UserClasses() const;
+  // The sub-keys a merged key shows by their upper-case names: the user's
+  // and the machine's alike.
+  std::map<std::string, const Node*> MergedSubKeys(const std::string& below) const;
   Node* Lookup(RootKey root, const std::string& path) const;
   Node* Make(RootKey root, const std::string& path);
   // The key behind a predefined root handle.
   Node* RootNode(std::uint32_t root) const;
-  KeyHandle NewHandle(Node* node, std::uint32_t granted);
+  KeyHandle NewHandle(OpenKey open);
 
   std::map<std::uint32_t, std::unique_ptr<Node>> roots_;
   std::map<KeyHandle, OpenKey> handles_;

@@ -17,6 +17,7 @@ enum Status : long {
   kOk = 0,
   kNotFound = 2,        // ERROR_FILE_NOT_FOUND
   kAccessDenied = 5,    // ERROR_ACCESS_DENIED
+  kNotSupported = 50,   // ERROR_NOT_SUPPORTED: see KeyPlace
   kPathTooLong = 206,   // ERROR_FILENAME_EXCED_RANGE: see kMaxPathLength
   kMoreData = 234,      // ERROR_MORE_DATA
   kNoMoreItems = 259,   // ERROR_NO_MORE_ITEMS
@@ -108,6 +109,14 @@ class Registry {
   virtual long DeleteValue(KeyHandle key, const std::string& name) = 0;
   // Deletes a key that has no sub-keys (tests clean up with it).
   virtual long DeleteKey(KeyHandle parent, const std::string& path) = 0;
+
+  // Where an open key (or a predefined root) really is: kLocalMachine or
+  // kUsers in `root` and the path below it as the registry spells it ("" for
+  // the root itself). HKEY_CURRENT_USER is the user's key below HKEY_USERS;
+  // a key of HKEY_CLASSES_ROOT is the one the merged view opened, below
+  // HKEY_LOCAL_MACHINE\SOFTWARE\Classes or HKEY_USERS\<SID>_Classes.
+  // kNotSupported when the key lies below neither.
+  virtual long KeyPlace(KeyHandle key, std::uint32_t* root, std::string* path) = 0;
 
   // The string form of the current user's SID ("S-1-5-21-..."): the name of
   // the key below HKEY_USERS that HKEY_CURRENT_USER is. Empty when unknown.

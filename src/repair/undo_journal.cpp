@@ -15,8 +15,9 @@ bool IsGone(long status) {
 }  // namespace
 
 UndoJournal::Place UndoJournal::PlaceIndex::At(std::size_t index) const {
-  const SavedValue& value = (*saved)[index].value;
-  return {value.root, value.key_path, value.name};
+  const Entry& entry = journal->saved_[index];
+  const RowKey& key = journal->row_keys_[entry.row_key];
+  return {key.root, key.path, entry.value.name};
 }
 
 std::size_t UndoJournal::PlaceIndex::Hash(const Place& place) {
@@ -50,6 +51,36 @@ void UndoJournal::CloseKey() {
   key_ = 0;
   key_names_.clear();
   key_names_read_ = false;
+  file_place_ = Asked::kNot;
+}
+
+bool UndoJournal::FilePlace(std::uint32_t root, const std::string& path, std::uint32_t* file_root,
+                            std::string* file_path) {
+  if (root != platform::kCurrentUser && root != platform::kClassesRoot) {
+    *file_root = root;
+    *file_path = path;
+    return true;
+  }
+  if (file_place_ == Asked::kNot) {
+    file_place_ = registry_.KeyPlace(key_, &file_root_, &file_path_) == platform::kOk
+                      ? Asked::kKnown
+                      : Asked::kUnknown;
+  }
+  if (file_place_ == Asked::kUnknown && root == platform::kCurrentUser) {
+    if (!sid_) sid_ = registry_.CurrentUserSid();
+    if (!sid_->empty()) {
+      file_place_ = Asked::kKnown;
+      file_root_ = platform::kUsers;
+      file_path_ = path.empty() ? *sid_ : *sid_ + "\\" + path;
+    }
+  }
+  // Left unknown, the value is not saved (so not deleted): a file naming
+  // HKEY_CURRENT_USER or HKEY_CLASSES_ROOT would restore it into the
+  // importer's hive, which need not be the one it came from.
+  if (file_place_ != Asked::kKnown) return false;
+  *file_root = file_root_;
+  *file_path = file_path_;
+  return true;
 }
 
 std::string UndoJournal::StoredName(const std::string& name) {
@@ -102,8 +133,14 @@ UndoJournal::SaveResult UndoJournal::Save(std::uint32_t root, const std::string&
   value.name = StoredName(name);
   // Data the scan never listed is never deleted.
   if (!listed(value)) return SaveResult::kChanged;
-  if (!CanSaveInRegFile(value)) return SaveResult::kUnsaved;
-  saved_.push_back({std::move(value), false});
+  if (!FilePlace(root, path, &value.root, &value.key_path) || !CanSaveInRegFile(value)) {
+    return SaveResult::kUnsaved;
+  }
+  if (row_keys_.empty() || row_keys_.back().root != root ||
+      !common::EqualIgnoringAsciiCase(row_keys_.back().path, path)) {
+    row_keys_.push_back({root, path});
+  }
+  saved_.push_back({std::move(value), row_keys_.size() - 1, false});
   by_place_.insert(saved_.size() - 1);
   return SaveResult::kSaved;
 }
@@ -128,8 +165,13 @@ ValueState UndoJournal::Check(std::uint32_t root, const std::string& path,
     return IsGone(status) ? ValueState::kGone : ValueState::kOther;
   }
   const Entry* entry = Find(root, path, name);
+  // The key must still be the one the file names: through HKEY_CLASSES_ROOT
+  // a user's class key made since the save hides the machine's.
   const bool same = entry && !entry->deleted && entry->value.type == now.type &&
-                    entry->value.data == now.data;
+                    entry->value.data == now.data &&
+                    FilePlace(root, path, &now.root, &now.key_path) &&
+                    now.root == entry->value.root &&
+                    common::EqualIgnoringAsciiCase(now.key_path, entry->value.key_path);
   return same ? ValueState::kAsSaved : ValueState::kOther;
 }
 

@@ -1,9 +1,14 @@
 // The undo file of one repair: every value the repair is about to delete,
 // read exactly as stored and written to disk before the first delete; after
-// the repair it holds exactly the values that were deleted.
+// the repair it holds exactly the values that were deleted. The file names
+// each key where it really is, below HKEY_LOCAL_MACHINE or HKEY_USERS, so
+// that importing it restores the values into the hive they came from
+// whoever imports it; rows keep naming HKEY_CURRENT_USER and
+// HKEY_CLASSES_ROOT, and the journal finds its values by the rows' places.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -42,7 +47,8 @@ class UndoJournal {
   // Reads the value raw and keeps it for the file when it still holds what
   // the scan read (`read_digest`, scan::ValueDigest); a value named twice is
   // kept once. Nothing is kept for a value that is gone, changed, or cannot
-  // be read or saved, so it can never be deleted.
+  // be read or saved, or whose key's real place is unknown (see FilePlace),
+  // so it can never be deleted.
   SaveResult Save(std::uint32_t root, const std::string& path, const std::string& name,
                   std::uint64_t read_digest);
   bool empty() const { return saved_.empty(); }
@@ -62,8 +68,14 @@ class UndoJournal {
   std::string Finish();
 
  private:
+  // A key as rows name it.
+  struct RowKey {
+    std::uint32_t root;
+    std::string path;
+  };
   struct Entry {
-    SavedValue value;
+    SavedValue value;     // its root and key path: the key's real place, for the file
+    std::size_t row_key;  // in row_keys_: the place the rows name
     bool deleted = false;
   };
   // A value's place as the registry compares places: key path and name
@@ -73,11 +85,11 @@ class UndoJournal {
     std::string_view path;
     std::string_view name;
   };
-  // Hashes and compares indices of saved_ by their places, and places
-  // themselves: the index holds no copy of any text.
+  // Hashes and compares indices of saved_ by the places rows name, and
+  // places themselves: the index holds no copy of any text.
   struct PlaceIndex {
     using is_transparent = void;
-    const std::vector<Entry>* saved;
+    const UndoJournal* journal;
     Place At(std::size_t index) const;
     Place At(const Place& place) const { return place; }
     std::size_t operator()(const auto& key) const { return Hash(At(key)); }
@@ -93,6 +105,12 @@ class UndoJournal {
   // open for the next value, as rows of one key follow one another.
   platform::KeyHandle KeyAt(std::uint32_t root, const std::string& path, long* status);
   void CloseKey();
+  // Where the values of the open key `root`\`path` go back on import:
+  // a key of HKEY_CURRENT_USER or HKEY_CLASSES_ROOT by its real place
+  // (the registry's answer, else HKEY_USERS\<SID> for HKEY_CURRENT_USER);
+  // other keys as the rows name them. False when the place is unknown.
+  bool FilePlace(std::uint32_t root, const std::string& path, std::uint32_t* file_root,
+                 std::string* file_path);
   // The name as the open key spells it: a row may name a value in another
   // letter case (the scan lists the name it read through spaces or a NUL
   // around another), and the file must bring back the stored spelling.
@@ -101,9 +119,10 @@ class UndoJournal {
   platform::Registry& registry_;
   platform::FileSystem& files_;
   std::vector<Entry> saved_;
+  std::vector<RowKey> row_keys_;  // one for each run of saved values of one key
   // saved_ by place.
   std::unordered_set<std::size_t, PlaceIndex, PlaceIndex> by_place_{
-      0, PlaceIndex{&saved_}, PlaceIndex{&saved_}};
+      0, PlaceIndex{this}, PlaceIndex{this}};
   platform::KeyHandle key_ = 0;
   std::uint32_t key_root_ = 0;
   std::string key_path_;  // upper case
@@ -111,6 +130,11 @@ class UndoJournal {
   // StoredName for the key.
   std::unordered_map<std::string, std::string> key_names_;
   bool key_names_read_ = false;
+  // key_'s place for the file, asked at the first value saved from it.
+  enum class Asked { kNot, kKnown, kUnknown } file_place_ = Asked::kNot;
+  std::uint32_t file_root_ = 0;
+  std::string file_path_;
+  std::optional<std::string> sid_;  // the current user's, asked once
   std::string file_;  // the written file, empty before Write
 };
 

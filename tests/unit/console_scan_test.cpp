@@ -32,6 +32,7 @@ class ConsoleScanTest : public ::testing::Test {
  protected:
   void SetUp() override {
     files.AddFolder(kProgram);
+    registry.SetCurrentUserSid("S-1-5-21-1004");  // a user's hive: undo files name it so
     registry.SetString(kCurrentUser, "Software\\Vendor", "a", kStoredMissing);
     registry.SetString(kCurrentUser, "Software\\Vendor", "b", "C:\\WINDOWS");  // exists
     registry.SetString(kCurrentUser, "Software\\Other", "c", kStoredMissing);

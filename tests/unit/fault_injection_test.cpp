@@ -52,7 +52,10 @@ std::string Broken(const std::string& name) {
   return "C:\\missing\\" + name + ".exe" + std::string(1, '\0');
 }
 
+// HKEY_CURRENT_USER is a user's hive, as on Windows: the undo file names it
+// by the SID.
 void Seed(platform::MemoryRegistry& registry) {
+  registry.SetCurrentUserSid("S-1-5-21-1004");
   for (const auto& [name, key] : kBrokenValues) {
     registry.SetString(kCurrentUser, key, name, Broken(name));
   }

@@ -220,7 +220,112 @@ TEST(MemoryRegistry, HandleToDeletedKeyFailsWithoutCrashing) {
   ASSERT_EQ(registry.Create(kHkcu, "Gone", &key), platform::kOk);
   ASSERT_EQ(registry.DeleteKey(kHkcu, "Gone"), platform::kOk);
   EXPECT_EQ(registry.SetValue(key, "v", platform::kRegSz, "x"), 1018);  // ERROR_KEY_DELETED
+  std::uint32_t root = 0;
+  std::string path;
+  EXPECT_EQ(registry.KeyPlace(key, &root, &path), 1018);
   EXPECT_EQ(registry.Close(key), platform::kOk);
+}
+
+// HKEY_CLASSES_ROOT as Windows merges it: a key is the user's classes key
+// when that is there, else the machine's, one key at a time; a key shows
+// the sub-keys of both; keys made through it go to the machine's.
+class MergedClassesTest : public testing::Test {
+ protected:
+  static constexpr char kSid[] = "S-1-5-21-7";
+  void SetUp() override {
+    registry.SetCurrentUserSid(kSid);
+    registry.SetString(platform::kLocalMachine, "SOFTWARE\\Classes\\.txt", "", "machine");
+    registry.AddKey(platform::kLocalMachine, "SOFTWARE\\Classes\\.txt\\ShellNew");
+    registry.AddKey(platform::kLocalMachine, "SOFTWARE\\Classes\\Machine.Only");
+    registry.SetString(platform::kUsers, "S-1-5-21-7_Classes\\.TXT", "", "user");
+    registry.AddKey(platform::kUsers, "S-1-5-21-7_Classes\\.txt\\OpenWithList");
+    registry.AddKey(platform::kUsers, "S-1-5-21-7_Classes\\User.Only");
+  }
+
+  MemoryRegistry registry;
+};
+
+TEST_F(MergedClassesTest, KeysAreTheUsersOverTheMachines) {
+  EXPECT_EQ(SubKeys(registry, platform::kClassesRoot),
+            (std::vector<std::string>{".TXT", "Machine.Only", "User.Only"}));
+  KeyHandle text = 0, shell_new = 0;
+  ASSERT_EQ(registry.Open(platform::kClassesRoot, ".txt", platform::kKeyRead, &text),
+            platform::kOk);
+  std::uint32_t type = 0, subkeys = 0, values = 0;
+  std::string data;
+  EXPECT_EQ(registry.QueryValue(text, "", &type, &data), platform::kOk);
+  EXPECT_EQ(data, "user");
+  EXPECT_EQ(SubKeys(registry, text), (std::vector<std::string>{"OpenWithList", "ShellNew"}));
+  EXPECT_EQ(registry.QueryCounts(text, &subkeys, &values), platform::kOk);
+  EXPECT_EQ(subkeys, 2u);
+  // Below the user's key, the machine's sub-key is found through the view.
+  EXPECT_EQ(registry.Open(text, "ShellNew", platform::kKeyRead, &shell_new), platform::kOk);
+  registry.Close(shell_new);
+  registry.Close(text);
+
+  KeyHandle made = 0;
+  ASSERT_EQ(registry.Create(platform::kClassesRoot, "User.Only\\New", &made), platform::kOk);
+  registry.Close(made);
+  EXPECT_TRUE(registry.HasKey(platform::kLocalMachine, "Software\\Classes\\User.Only\\New"));
+  EXPECT_FALSE(registry.HasKey(platform::kUsers, "S-1-5-21-7_Classes\\User.Only\\New"));
+  EXPECT_EQ(registry.OpenHandleCount(), 0u);
+}
+
+// Where a key really is, spelled as stored, whatever case it was opened in.
+TEST_F(MergedClassesTest, KeysTellTheirRealPlace) {
+  registry.AddKey(platform::kCurrentUser, "Software\\Vendor");
+  const struct {
+    KeyHandle from;
+    const char* path;
+    long status;
+    std::uint32_t root;
+    const char* place;
+  } cases[] = {
+      {kHkcu, "", platform::kOk, platform::kUsers, "S-1-5-21-7"},
+      {kHkcu, "software\\VENDOR", platform::kOk, platform::kUsers, "S-1-5-21-7\\Software\\Vendor"},
+      {platform::kClassesRoot, "", platform::kOk, platform::kLocalMachine, "SOFTWARE\\Classes"},
+      {platform::kClassesRoot, "machine.only", platform::kOk, platform::kLocalMachine,
+       "SOFTWARE\\Classes\\Machine.Only"},
+      {platform::kClassesRoot, ".txt", platform::kOk, platform::kUsers, "S-1-5-21-7_Classes\\.TXT"},
+      {platform::kClassesRoot, ".txt\\shellnew", platform::kOk, platform::kLocalMachine,
+       "SOFTWARE\\Classes\\.txt\\ShellNew"},
+      {platform::kLocalMachine, "software", platform::kOk, platform::kLocalMachine, "SOFTWARE"},
+      {platform::kUsers, "", platform::kOk, platform::kUsers, ""},
+      {platform::kCurrentConfig, "", platform::kNotSupported, 0, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.from) + " " + c.path);
+    KeyHandle key = 0;
+    ASSERT_EQ(registry.Open(c.from, c.path, platform::kKeyRead, &key), platform::kOk);
+    std::uint32_t root = 0;
+    std::string path;
+    EXPECT_EQ(registry.KeyPlace(key, &root, &path), c.status);
+    if (c.status == platform::kOk) {
+      EXPECT_EQ(root, c.root);
+      EXPECT_EQ(path, c.place);
+    }
+    registry.Close(key);
+  }
+  // The predefined handle itself, as Windows answers for it.
+  std::uint32_t root = 0;
+  std::string path;
+  EXPECT_EQ(registry.KeyPlace(platform::kClassesRoot, &root, &path), platform::kOk);
+  EXPECT_EQ(path, "SOFTWARE\\Classes");
+}
+
+// Without a SID there is no user's hive: HKEY_CURRENT_USER has no place and
+// HKEY_CLASSES_ROOT is the machine's classes alone.
+TEST(MemoryRegistry, WithoutASidTheCurrentUserHasNoPlace) {
+  MemoryRegistry registry;
+  registry.AddKey(platform::kLocalMachine, "SOFTWARE\\Classes\\.txt");
+  std::uint32_t root = 0;
+  std::string path;
+  EXPECT_EQ(registry.KeyPlace(kHkcu, &root, &path), platform::kNotSupported);
+  EXPECT_EQ(SubKeys(registry, platform::kClassesRoot), (std::vector<std::string>{".txt"}));
+  // A registry with no classes at all shows an empty HKEY_CLASSES_ROOT.
+  MemoryRegistry empty;
+  EXPECT_TRUE(SubKeys(empty, platform::kClassesRoot).empty());
+  EXPECT_EQ(empty.KeyPlace(platform::kClassesRoot, &root, &path), platform::kNotSupported);
 }
 
 // The file system.

@@ -55,6 +55,7 @@ TEST(RepairLocation, DeleteRegValueStatuses) {
 }
 
 constexpr char kBase[] = "Software\\SuiteTest\\Repair";
+constexpr char kSid[] = "S-1-5-21-1004";
 // The data of every seeded value, as programs write strings: with a terminator.
 const std::string kStored("C:\\gone.exe\0", 12);
 
@@ -67,6 +68,7 @@ fakes::ListedProblem Row(const std::string& key, const std::string& value, bool 
 class RepairTest : public testing::Test {
  protected:
   void SetUp() override {
+    registry.SetCurrentUserSid(kSid);
     for (const char* value : {"one", "two", ""}) {
       registry.SetString(kCurrentUser, std::string(kBase) + "\\A", value, kStored);
     }
@@ -103,9 +105,10 @@ class RepairTest : public testing::Test {
     return found;
   }
 
-  // A value of the fixture as the undo file must hold it.
+  // A value of the fixture as the undo file must hold it: in the user's
+  // hive by its SID.
   static repair::SavedValue Saved(const std::string& key, const std::string& name) {
-    return {kCurrentUser, std::string(kBase) + "\\" + key, name, platform::kRegSz,
+    return {platform::kUsers, std::string(kSid) + "\\" + kBase + "\\" + key, name, platform::kRegSz,
             common::Utf16LeBytes(std::u16string(u"C:\\gone.exe\0", 12))};
   }
 

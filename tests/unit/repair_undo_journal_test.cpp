@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
+#include <vector>
 
+#include "fakes/faulty_registry.h"
+#include "fakes/reg_file_reader.h"
+#include "fakes/repair_exactness.h"
+#include "fakes/registry_dump.h"
 #include "platform/memory_file_system.h"
 #include "platform/memory_registry.h"
 #include "repair/repair.h"
@@ -15,6 +21,7 @@ using repair::ValueState;
 
 constexpr char kKey[] = "Software\\SuiteTest\\Journal";
 constexpr char kOtherKey[] = "Software\\SuiteTest\\Journal\\Inner";
+constexpr char kSid[] = "S-1-5-21-1004";
 
 // As programs write strings: with a terminator (else the undo file could
 // not give the data back exactly, and nothing would be saved).
@@ -27,6 +34,7 @@ std::uint64_t Listed(const std::string& text) {
 class UndoJournalTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    registry.SetCurrentUserSid(kSid);
     registry.SetString(kCurrentUser, kKey, "Tool", Stored("C:\\gone.exe"));
     registry.SetString(kCurrentUser, kKey, "Other", Stored("C:\\other.exe"));
     registry.SetString(kCurrentUser, kOtherKey, "Tool", Stored("C:\\inner.exe"));
@@ -103,6 +111,136 @@ TEST_F(UndoJournalTest, SavesOnlyWhatStillHoldsWhatTheScanRead) {
       EXPECT_NE(journal.Check(kCurrentUser, c.key, c.name), ValueState::kAsSaved) << c.name;
     }
   }
+}
+
+// The undo file names each key where it really is, so that it restores
+// into the hive its values came from whoever imports it: the user's own
+// below HKEY_USERS, a class key where the merged view found it. The
+// journal itself goes on finding values by the places the rows name.
+class UndoFilePlacesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    registry.SetCurrentUserSid(kSid);
+    registry.SetString(kCurrentUser, "Software\\Vendor", "Tool", Stored("C:\\gone.exe"));
+    registry.SetString(platform::kLocalMachine, "SOFTWARE\\Classes\\Machine.Class", "",
+                       Stored("C:\\gone.exe"));
+    registry.SetString(platform::kLocalMachine, "SOFTWARE\\Classes\\Both.Class", "",
+                       Stored("C:\\machine.exe"));
+    registry.SetString(platform::kUsers, std::string(kSid) + "_Classes\\Both.Class", "",
+                       Stored("C:\\user.exe"));
+    registry.SetString(platform::kLocalMachine, "Software\\Vendor", "Tool", Stored("C:\\gone.exe"));
+  }
+
+  // A value a row names, and the text it holds.
+  struct Row {
+    std::uint32_t root;
+    const char* path;
+    const char* name;
+    const char* data;
+  };
+  struct Named {
+    std::uint32_t root;
+    std::string path;
+    bool operator==(const Named&) const = default;
+  };
+
+  // Saves, writes, deletes and finishes `rows`, and gives where the file
+  // puts each value back.
+  std::vector<Named> Repair(platform::Registry& through, const std::vector<Row>& rows) {
+    repair::UndoJournal journal(through, files);
+    for (const Row& row : rows) {
+      EXPECT_EQ(journal.Save(row.root, row.path, row.name, Listed(row.data)),
+                repair::UndoJournal::SaveResult::kSaved)
+          << row.path;
+    }
+    EXPECT_TRUE(journal.Write("C:\\Backups", backup::Moment{{13, 12, 2026}, 7, 0, 0}));
+    for (const Row& row : rows) {
+      EXPECT_EQ(journal.DeleteIfAsSaved(row.root, row.path, row.name), ValueState::kAsSaved)
+          << row.path;
+    }
+    std::string bytes;
+    EXPECT_TRUE(files.ReadFile(journal.Finish(), &bytes));
+    std::vector<Named> named;
+    file_values = fakes::ReadRegFile(bytes);
+    for (const repair::SavedValue& value : file_values) {
+      named.push_back({value.root, value.key_path});
+    }
+    return named;
+  }
+
+  platform::MemoryRegistry registry;
+  platform::MemoryFileSystem files;
+  std::vector<repair::SavedValue> file_values;
+};
+
+TEST_F(UndoFilePlacesTest, TheFileNamesTheKeysWhereTheyReallyAre) {
+  const std::set<std::string> before = fakes::DumpRegistry(registry);
+  const std::vector<Named> named = Repair(
+      registry, {{kCurrentUser, "SOFTWARE\\vendor", "tool", "C:\\gone.exe"},
+                 {platform::kClassesRoot, "machine.class", "", "C:\\gone.exe"},
+                 {platform::kClassesRoot, "BOTH.class", "", "C:\\user.exe"},
+                 {platform::kLocalMachine, "software\\VENDOR", "Tool", "C:\\gone.exe"}});
+  EXPECT_EQ(named, (std::vector<Named>{
+                       {platform::kUsers, std::string(kSid) + "\\Software\\Vendor"},
+                       {platform::kLocalMachine, "SOFTWARE\\Classes\\Machine.Class"},
+                       {platform::kUsers, std::string(kSid) + "_Classes\\Both.Class"},
+                       {platform::kLocalMachine, "software\\VENDOR"},  // as the row names it
+                   }));
+  // The machine's class of the same name was neither deleted nor saved.
+  EXPECT_TRUE(registry.HasValue(platform::kLocalMachine, "SOFTWARE\\Classes\\Both.Class", ""));
+  // Imported, the file gives back exactly what was there.
+  fakes::RestoreValues(registry, file_values);
+  EXPECT_EQ(fakes::DumpRegistry(registry), before);
+}
+
+// A value that the merged view finds elsewhere by the time of the delete (a
+// user's class key of the same name made since the save) is another value:
+// it stays, and so does the machine's the file holds.
+TEST_F(UndoFilePlacesTest, AClassKeyHiddenSinceTheSaveStays) {
+  repair::UndoJournal journal(registry, files);
+  ASSERT_EQ(journal.Save(platform::kClassesRoot, "Machine.Class", "", Listed("C:\\gone.exe")),
+            repair::UndoJournal::SaveResult::kSaved);
+  // Another key's value: the class key is opened anew for the delete.
+  ASSERT_EQ(journal.Save(kCurrentUser, "Software\\Vendor", "Tool", Listed("C:\\gone.exe")),
+            repair::UndoJournal::SaveResult::kSaved);
+  registry.SetString(platform::kUsers, std::string(kSid) + "_Classes\\Machine.Class", "",
+                     Stored("C:\\gone.exe"));
+  EXPECT_EQ(journal.DeleteIfAsSaved(platform::kClassesRoot, "Machine.Class", ""),
+            ValueState::kOther);
+  EXPECT_TRUE(registry.HasValue(platform::kLocalMachine, "SOFTWARE\\Classes\\Machine.Class", ""));
+  EXPECT_TRUE(
+      registry.HasValue(platform::kUsers, std::string(kSid) + "_Classes\\Machine.Class", ""));
+}
+
+// When the registry cannot tell a key's place, a row of HKEY_CURRENT_USER
+// goes below HKEY_USERS\<SID> as the row spells it; a key whose hive stays
+// unknown keeps its value, since an undo file naming HKEY_CURRENT_USER or
+// HKEY_CLASSES_ROOT would restore into the importer's own hive.
+TEST_F(UndoFilePlacesTest, WithoutTheKeysPlace) {
+  using Result = repair::UndoJournal::SaveResult;
+  fakes::FaultyRegistry placeless(registry);
+  placeless.Add({fakes::RegistryCall::kKeyPlace, "SOFTWARE\\vendor", std::nullopt, 1, {},
+                 platform::kNotSupported});
+  EXPECT_EQ(Repair(placeless, {{kCurrentUser, "SOFTWARE\\vendor", "Tool", "C:\\gone.exe"}}),
+            (std::vector<Named>{{platform::kUsers, std::string(kSid) + "\\SOFTWARE\\vendor"}}));
+  EXPECT_TRUE(placeless.AllFired());
+
+  repair::UndoJournal journal(placeless, files);
+  placeless.Add({fakes::RegistryCall::kKeyPlace, "machine.class", std::nullopt, 1, {},
+                 platform::kNotSupported});
+  EXPECT_EQ(journal.Save(platform::kClassesRoot, "machine.class", "", Listed("C:\\gone.exe")),
+            Result::kUnsaved);
+  EXPECT_EQ(journal.DeleteIfAsSaved(platform::kClassesRoot, "machine.class", ""),
+            ValueState::kOther);
+  EXPECT_TRUE(registry.HasValue(platform::kLocalMachine, "SOFTWARE\\Classes\\Machine.Class", ""));
+
+  // No SID and no place: HKEY_CURRENT_USER is nobody's known hive.
+  platform::MemoryRegistry no_sid;
+  no_sid.SetString(kCurrentUser, kKey, "Tool", Stored("C:\\gone.exe"));
+  repair::UndoJournal unknown(no_sid, files);
+  EXPECT_EQ(unknown.Save(kCurrentUser, kKey, "Tool", Listed("C:\\gone.exe")), Result::kUnsaved);
+  EXPECT_EQ(unknown.DeleteIfAsSaved(kCurrentUser, kKey, "Tool"), ValueState::kOther);
+  EXPECT_TRUE(no_sid.HasValue(kCurrentUser, kKey, "Tool"));
 }
 
 }  // namespace

@@ -30,6 +30,7 @@
 #include "platform/win32/win32_file_system.h"
 #include "platform/win32/win32_locale_format.h"
 #include "platform/win32/win32_process_runner.h"
+#include "platform/win32/win32_registry.h"
 #include "shell/backup_window.h"
 #include "shell/controls.h"
 #include "shell/layout.h"
@@ -304,13 +305,16 @@ TEST_F(HivesafeWindowTest, RestoreImportsTheChosenBackupAfterOk) {
 }
 
 // A repair's undo file beside the backups is listed at the next refresh and
-// restored like a backup: the registry editor puts its value back.
+// restored like a backup: the registry editor puts its value back into the
+// user's hive the file names by its SID, as repairs write them.
 TEST_F(HivesafeWindowTest, RestoresARepairsUndoFile) {
   ASSERT_TRUE(FirstBackupDone());
   const std::string name = "Repair undo 1-1-2026 00-00-00";
   const std::u16string text(u"put back by the undo file\0", 26);
-  const repair::SavedValue value{platform::kCurrentUser, platform::WideToUtf8(kTestKey), "undone",
-                                 REG_SZ, common::Utf16LeBytes(text)};
+  const std::string hive = platform::Win32Registry().CurrentUserSid();
+  ASSERT_FALSE(hive.empty());
+  const repair::SavedValue value{platform::kUsers, hive + "\\" + platform::WideToUtf8(kTestKey),
+                                 "undone", REG_SZ, common::Utf16LeBytes(text)};
   {
     std::ofstream file(BackupFile(name), std::ios::binary);
     file << repair::RegFileBytes({value});

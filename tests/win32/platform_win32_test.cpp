@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/strings.h"
 #include "platform/memory_file_system.h"
 #include "platform/memory_registry.h"
 #include "platform/win32/text_convert.h"
@@ -30,6 +31,7 @@ using platform::KeyHandle;
 using platform::RegValue;
 
 constexpr char kTestKey[] = "Software\\SuiteTest\\platform";
+constexpr char kTestClass[] = "SuiteTest.platform.class";
 
 // ---------------------------------------------------------------------------
 // Registry: the same cases against the real registry and the in-memory one.
@@ -44,7 +46,10 @@ struct RealRegistry {
   platform::Win32Registry registry;
   static bool ValuesByName() { return RunningUnderWine(); }
   // Leaves nothing behind, also after a failed run.
-  static void Clean() { RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\SuiteTest\\platform"); }
+  static void Clean() {
+    RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\SuiteTest\\platform");
+    RegDeleteTreeW(HKEY_CLASSES_ROOT, L"SuiteTest.platform.class");
+  }
 };
 
 struct FakeRegistry {
@@ -303,6 +308,42 @@ TYPED_TEST(RegistryContract, CurrentUserIsItsKeyBelowUsers) {
   EXPECT_EQ(this->reg().QueryValue(key, "seen", &type, &data), platform::kOk);
   EXPECT_EQ(data, "both");
   this->reg().Close(key);
+}
+
+// Where a key really is: a key of HKEY_CURRENT_USER below HKEY_USERS\<SID>,
+// spelled as stored whatever case it was opened in; the predefined keys
+// themselves; a key made through HKEY_CLASSES_ROOT in the machine's classes.
+TYPED_TEST(RegistryContract, KeysTellTheirRealPlace) {
+  const std::string sid = this->reg().CurrentUserSid();
+  this->reg().Close(this->Make("Inner"));
+  KeyHandle key = 0;
+  ASSERT_EQ(this->reg().Open(platform::kCurrentUser, "SOFTWARE\\suitetest\\PLATFORM\\inner",
+                             platform::kKeyRead, &key),
+            platform::kOk);
+  std::uint32_t root = 0;
+  std::string path;
+  EXPECT_EQ(this->reg().KeyPlace(key, &root, &path), platform::kOk);
+  EXPECT_EQ(root, platform::kUsers);
+  EXPECT_EQ(path, sid + "\\" + kTestKey + "\\Inner");
+  this->reg().Close(key);
+
+  EXPECT_EQ(this->reg().KeyPlace(platform::kCurrentUser, &root, &path), platform::kOk);
+  EXPECT_EQ(root, platform::kUsers);
+  EXPECT_EQ(path, sid);
+  EXPECT_EQ(this->reg().KeyPlace(platform::kUsers, &root, &path), platform::kOk);
+  EXPECT_EQ(root, platform::kUsers);
+  EXPECT_EQ(path, "");
+
+  ASSERT_EQ(this->reg().Create(platform::kClassesRoot, kTestClass, &key), platform::kOk);
+  EXPECT_EQ(this->reg().KeyPlace(key, &root, &path), platform::kOk);
+  this->reg().Close(key);
+  EXPECT_EQ(this->reg().DeleteKey(platform::kClassesRoot, kTestClass), platform::kOk);
+  EXPECT_EQ(root, platform::kLocalMachine);
+  EXPECT_TRUE(common::EqualIgnoringAsciiCase(path, std::string("Software\\Classes\\") + kTestClass))
+      << path;
+  EXPECT_EQ(this->reg().KeyPlace(platform::kClassesRoot, &root, &path), platform::kOk);
+  EXPECT_EQ(root, platform::kLocalMachine);
+  EXPECT_TRUE(common::EqualIgnoringAsciiCase(path, "Software\\Classes")) << path;
 }
 
 // What only the real registry can show: the bytes that reach it.

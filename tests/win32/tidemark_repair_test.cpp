@@ -15,6 +15,7 @@
 #include "tidemark_test_window.h"
 // After <windows.h>, whose A/W macros the file system interface expects.
 #include "common/strings.h"
+#include "platform/win32/win32_registry.h"
 #include "repair/repair.h"
 #include "scan/value_digest.h"
 
@@ -27,6 +28,7 @@ using tidemark_test::WindowText;
 
 constexpr wchar_t kTestKey[] = L"Software\\SuiteTest\\repair";
 constexpr char kShownKey[] = "HKEY_CURRENT_USER\\software\\SuiteTest\\repair";
+constexpr wchar_t kTestClass[] = L"SuiteTest.repair.class";
 
 std::wstring Upper(std::wstring text) {
   for (wchar_t& c : text) c = static_cast<wchar_t>(std::towupper(c));
@@ -125,12 +127,38 @@ std::string Gone(const Row& row) {
          platform::WideToUtf8(Upper(platform::Utf8ToWide(row[1])));
 }
 
+// The keys an undo file names, as written between the brackets.
+std::set<std::string> UndoFileKeys(const std::string& file) {
+  std::set<std::string> keys;
+  HANDLE handle = CreateFileW(platform::Utf8ToWide(file).c_str(), GENERIC_READ, FILE_SHARE_READ,
+                              nullptr, OPEN_EXISTING, 0, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return keys;
+  std::wstring text(GetFileSize(handle, nullptr) / sizeof(wchar_t), L'\0');
+  DWORD read = 0;
+  ReadFile(handle, text.data(), static_cast<DWORD>(text.size() * sizeof(wchar_t)), &read, nullptr);
+  CloseHandle(handle);
+  // Only a key's line begins with "[": a value's begins with "@", a quote
+  // or the indent of hex going on.
+  for (std::size_t at = 0; (at = text.find(L"\r\n[", at)) != std::wstring::npos;) {
+    const std::size_t end = text.find(L"]\r\n", at);
+    if (end == std::wstring::npos) break;
+    keys.insert(platform::WideToUtf8(text.substr(at + 3, end - at - 3)));
+    at = end;
+  }
+  return keys;
+}
+
 class TidemarkRepairTest : public tidemark_test::TestKeyWindowTest {
  protected:
   TidemarkRepairTest() : TestKeyWindowTest(kTestKey) {}
+  void SetUp() override {
+    RegDeleteTreeW(HKEY_CLASSES_ROOT, kTestClass);
+    TestKeyWindowTest::SetUp();
+  }
   void TearDown() override {
     TestKeyWindowTest::TearDown();
     tidemark_test::RemoveUndoFiles();
+    RegDeleteTreeW(HKEY_CLASSES_ROOT, kTestClass);
   }
 
   // Scans the HKCU area and keeps only the rows of the test key, so that the
@@ -319,6 +347,11 @@ TEST_F(TidemarkRepairTest, TheUndoFileRestoresEveryDeletedValueExactly) {
   ASSERT_EQ(left.size(), 1u);
   EXPECT_EQ(left[0][1], "unterminated");
   EXPECT_EQ(Differences(before, TakeSnapshot()).size(), 14u) << "every other value went";
+  // The user's hive by its SID, spelled as the registry stores the keys (the
+  // rows say "software"): imported by anyone, the values go back there.
+  const std::string hive = "HKEY_USERS\\" + platform::Win32Registry().CurrentUserSid();
+  const std::string key = hive + "\\Software\\SuiteTest\\repair";
+  EXPECT_EQ(UndoFileKeys(undo), (std::set<std::string>{key, key + "\\def"}));
 
   ImportWithRegedit(undo);
   EXPECT_EQ(Differences(before, TakeSnapshot()), std::set<std::string>{})
@@ -471,6 +504,42 @@ TEST_F(TidemarkRepairTest, NamesWithUnpairedSurrogatesSurviveTheRoundTrip) {
   ASSERT_FALSE(undo.empty());
   ImportWithRegedit(undo);
   EXPECT_TRUE(Differences(before, TakeSnapshot()).empty()) << "the undo file restores the name";
+}
+
+// A row of HKEY_CLASSES_ROOT: the undo file names the key where it lives,
+// the machine's classes here, and the registry editor puts the value back.
+TEST_F(TidemarkRepairTest, AClassesRowIsSavedWhereItsKeyLives) {
+  using namespace std::string_view_literals;
+  const std::vector<BYTE> bytes = Utf16Bytes(L"C:\\missing\\repair\\class.exe\0"sv);
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyExW(HKEY_CLASSES_ROOT, kTestClass, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                            &key, nullptr),
+            ERROR_SUCCESS);
+  ASSERT_EQ(RegSetValueExW(key, L"", 0, REG_SZ, bytes.data(), static_cast<DWORD>(bytes.size())),
+            ERROR_SUCCESS);
+  RegCloseKey(key);
+  ScanTestKey();
+  const std::string_view data(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  window_->AppendProblem({"HKEY_CLASSES_ROOT\\suitetest.REPAIR.class", "", "",
+                          Text("HIVECARE_REGCLEANER_STRING_3"), "1", "",
+                          scan::RawValueDigest(REG_SZ, data)});
+  const Snapshot before = TakeSnapshot();
+
+  SendMessageW(control(shell::kCmdRemoveAll), BM_CLICK, 0, 0);
+  const std::string undo = ExpectAskedThenTold("HIVECARE_REGCLEANER_STRING_81");
+  ASSERT_FALSE(undo.empty()) << "the value was deleted";
+  EXPECT_EQ(Rows(control(shell::kLvInvalidLoc)).size(), 0u);
+  const std::set<std::string> keys = UndoFileKeys(undo);
+  ASSERT_EQ(keys.size(), 1u);
+  const std::string& named = *keys.begin();
+  EXPECT_TRUE(common::EqualIgnoringAsciiCase(named.substr(0, named.find("\\SuiteTest")),
+                                             "HKEY_LOCAL_MACHINE\\Software\\Classes"))
+      << named;
+  EXPECT_TRUE(named.ends_with("\\SuiteTest.repair.class")) << named;
+  EXPECT_EQ(Differences(before, TakeSnapshot()).size(), 1u);
+
+  ImportWithRegedit(undo);
+  EXPECT_EQ(Differences(before, TakeSnapshot()), std::set<std::string>{});
 }
 
 }  // namespace

@@ -16,6 +16,12 @@ struct HandleCloser {
 // A kernel object handle (file, token, process); never INVALID_HANDLE_VALUE.
 using UniqueHandle = std::unique_ptr<void, HandleCloser>;
 
+struct RegKeyCloser {
+  void operator()(HKEY key) const { RegCloseKey(key); }
+};
+// A registry key the holder opened; never a predefined one.
+using UniqueRegKey = std::unique_ptr<std::remove_pointer_t<HKEY>, RegKeyCloser>;
+
 struct GdiObjectDeleter {
   void operator()(void* object) const { DeleteObject(static_cast<HGDIOBJ>(object)); }
 };

@@ -3,6 +3,9 @@
 #include <windows.h>
 #include <sddl.h>
 
+#include <cstddef>
+#include <cwctype>
+#include <string_view>
 #include <vector>
 
 #include "platform/win32/handle_owners.h"
@@ -29,6 +32,64 @@ HKEY ToHkey(KeyHandle key) {
 }
 
 KeyHandle FromHkey(HKEY key) { return reinterpret_cast<ULONG_PTR>(key); }
+
+// The kernel's name of a key: ntdll's NtQueryKey with KeyNameInformation.
+// Neither has a Win32 counterpart, so they are declared here and looked up
+// in ntdll, which every process has loaded.
+constexpr int kKeyNameInformation = 3;
+struct KeyNameInformation {
+  ULONG NameLength;  // in bytes
+  WCHAR Name[1];
+};
+using NtQueryKeyFunction = LONG(NTAPI*)(HANDLE key, int information_class, void* information,
+                                        ULONG length, ULONG* result_length);
+using NtStatusToErrorFunction = ULONG(NTAPI*)(LONG status);
+constexpr LONG kStatusBufferOverflow = static_cast<LONG>(0x80000005);
+constexpr LONG kStatusBufferTooSmall = static_cast<LONG>(0xC0000023);
+
+template <class Function>
+Function NtdllFunction(const char* name) {
+  return reinterpret_cast<Function>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), name)));
+}
+
+// The key's full name ("\REGISTRY\MACHINE\..."), or a Win32 status.
+LONG KernelKeyName(HKEY key, std::wstring* name) {
+  static const auto query = NtdllFunction<NtQueryKeyFunction>("NtQueryKey");
+  static const auto to_error = NtdllFunction<NtStatusToErrorFunction>("RtlNtStatusToDosError");
+  if (!query || !to_error) return ERROR_NOT_SUPPORTED;
+  std::vector<ULONG> buffer(256);  // ULONG keeps the structure aligned
+  for (int attempt = 0;; ++attempt) {
+    ULONG needed = 0;
+    const ULONG size = static_cast<ULONG>(buffer.size() * sizeof(ULONG));
+    const LONG status = query(key, kKeyNameInformation, buffer.data(), size, &needed);
+    if (status >= 0) {
+      const auto* information = reinterpret_cast<const KeyNameInformation*>(buffer.data());
+      const ULONG bytes = information->NameLength;
+      if (offsetof(KeyNameInformation, Name) + bytes > size) return ERROR_MORE_DATA;
+      name->assign(information->Name, bytes / sizeof(WCHAR));
+      return ERROR_SUCCESS;
+    }
+    const bool small = status == kStatusBufferOverflow || status == kStatusBufferTooSmall;
+    if (!small || attempt == kGrowAttempts || needed <= size) {
+      return static_cast<LONG>(to_error(status));
+    }
+    buffer.resize(needed / sizeof(ULONG) + 1);
+  }
+}
+
+// `name` without `prefix` (ASCII, any case) when it begins with it and
+// ends there or goes on after a "\".
+bool TakePrefix(std::wstring_view prefix, std::wstring_view* name) {
+  if (name->size() < prefix.size()) return false;
+  for (std::size_t at = 0; at < prefix.size(); ++at) {
+    if (std::towupper((*name)[at]) != prefix[at]) return false;
+  }
+  const std::wstring_view rest = name->substr(prefix.size());
+  if (!rest.empty() && rest.front() != L'\\') return false;
+  *name = rest.empty() ? rest : rest.substr(1);
+  return true;
+}
 
 }  // namespace
 
@@ -186,6 +247,46 @@ long Win32Registry::DeleteKey(KeyHandle parent, const std::string& path) {
   Utf8ToWide(path, &wide_);
   if (wide_.size() > kMaxPathLength) return kPathTooLong;
   return RegDeleteKeyW(ToHkey(parent), wide_.c_str());
+}
+
+long Win32Registry::KeyPlace(KeyHandle key, std::uint32_t* root, std::string* path) {
+  // The kernel knows the predefined keys by no number (an open with an
+  // empty path may give the same number back): their places are as defined.
+  const HKEY hkey = ToHkey(key);
+  if (hkey == HKEY_LOCAL_MACHINE || hkey == HKEY_USERS) {
+    *root = hkey == HKEY_LOCAL_MACHINE ? kLocalMachine : kUsers;
+    path->clear();
+    return ERROR_SUCCESS;
+  }
+  if (hkey == HKEY_CURRENT_USER) {
+    *path = CurrentUserSid();
+    *root = kUsers;
+    return path->empty() ? kNotSupported : ERROR_SUCCESS;
+  }
+  if (hkey == HKEY_CLASSES_ROOT) {
+    // The merged view's own key is the machine's.
+    HKEY opened = nullptr;
+    if (const LONG status = RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Classes", 0,
+                                          MAXIMUM_ALLOWED, &opened)) {
+      return status;
+    }
+    const UniqueRegKey classes(opened);
+    return KeyPlace(FromHkey(classes.get()), root, path);
+  }
+  const auto low = static_cast<std::uint32_t>(key);
+  if (IsRoot(low) && ToHkey(low) == hkey) return kNotSupported;  // the other predefined keys
+  std::wstring full;
+  if (const LONG status = KernelKeyName(hkey, &full)) return status;
+  std::wstring_view below = full;
+  if (TakePrefix(L"\\REGISTRY\\MACHINE", &below)) {
+    *root = kLocalMachine;
+  } else if (TakePrefix(L"\\REGISTRY\\USER", &below)) {
+    *root = kUsers;
+  } else {
+    return kNotSupported;
+  }
+  WideToUtf8(below, path);
+  return ERROR_SUCCESS;
 }
 
 // The process token's user: HKEY_CURRENT_USER is this user's hive.

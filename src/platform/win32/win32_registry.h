@@ -25,6 +25,7 @@ class Win32Registry : public Registry {
                 const std::string& data) override;
   long DeleteValue(KeyHandle key, const std::string& name) override;
   long DeleteKey(KeyHandle parent, const std::string& path) override;
+  long KeyPlace(KeyHandle key, std::uint32_t* root, std::string* path) override;
   std::string CurrentUserSid() override;
 
  private:

@@ -19,7 +19,7 @@ namespace fakes {
 
 enum class RegistryCall {
   kOpen, kCreate, kQueryCounts, kEnumKey, kEnumValue, kQueryValue, kQueryRawValue,
-  kSetValue, kDeleteValue,
+  kSetValue, kDeleteValue, kKeyPlace,
 };
 
 struct RegistryFault {
@@ -139,6 +139,10 @@ class FaultyRegistry : public platform::Registry {
   }
   long DeleteKey(platform::KeyHandle parent, const std::string& path) override {
     return registry_.DeleteKey(parent, path);
+  }
+  long KeyPlace(platform::KeyHandle key, std::uint32_t* root, std::string* path) override {
+    if (auto status = Meet(RegistryCall::kKeyPlace, PathOf(key), std::nullopt)) return *status;
+    return registry_.KeyPlace(key, root, path);
   }
   std::string CurrentUserSid() override { return registry_.CurrentUserSid(); }
 
