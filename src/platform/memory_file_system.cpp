@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "common/strings.h"
+#include "platform/memory_code_page.h"
 
 namespace platform {
 namespace {
@@ -231,13 +232,15 @@ bool MemoryFileSystem::ReplaceFile(const std::string& path, const std::string& b
   return true;
 }
 
-// The memory files hold their text as it is: no code page to convert through.
 bool MemoryFileSystem::ReadTextFile(const std::string& path, std::string* utf8) {
-  return ReadFile(path, utf8);
+  std::string bytes;
+  if (!ReadFile(path, &bytes)) return false;
+  *utf8 = Windows1252ToUtf8(bytes);
+  return true;
 }
 
 bool MemoryFileSystem::ReplaceTextFile(const std::string& path, const std::string& utf8) {
-  return ReplaceFile(path, utf8);
+  return ReplaceFile(path, Utf8ToWindows1252(utf8));
 }
 
 bool MemoryFileSystem::CreateFolder(const std::string& path) {

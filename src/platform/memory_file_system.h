@@ -4,7 +4,8 @@
 // C:\Program Files\Suite). A text holding a quote, "<", ">", "|", "*", "?",
 // a NUL or a second colon names nothing, as on Windows; so does a path on a
 // drive it does not have. Trailing dots and spaces of the last name are
-// dropped, as Windows does.
+// dropped, as Windows does. Text files are in the ANSI code page
+// Windows-1252 (memory_code_page.h).
 #pragma once
 
 #include <map>

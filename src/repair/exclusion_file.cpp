@@ -9,6 +9,7 @@ namespace repair {
 namespace {
 
 constexpr char kSeparator[] = ";;";
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
 std::vector<std::string> SplitFields(const std::string& line) {
   std::vector<std::string> fields;
@@ -82,6 +83,15 @@ std::string FormatExcludeFile(const std::vector<scan::ExcludeRule>& rules) {
   std::string text;
   for (const scan::ExcludeRule& rule : rules) text += RuleLine(rule) + "\r\n";
   return text;
+}
+
+std::string ExcludeFileBytes(const std::vector<scan::ExcludeRule>& rules) {
+  return std::string(kUtf8Bom) + FormatExcludeFile(rules);
+}
+
+std::optional<std::string> Utf8ExcludeFileText(std::string_view bytes) {
+  if (!bytes.starts_with(kUtf8Bom)) return std::nullopt;
+  return std::string(bytes.substr(kUtf8Bom.size()));
 }
 
 }  // namespace repair

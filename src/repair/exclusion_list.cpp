@@ -24,9 +24,8 @@ void ExclusionEditor::LoadExclude() {
     // new rules are shown they must find the rules the list shows.
     std::vector<scan::ExcludeRule> read;
     // A file that cannot be read leaves no rules; the program goes on.
-    std::string text;
-    if (files_.ReadTextFile(file_path_, &text)) {
-      for (const std::string& line : ExcludeFileLines(text)) {
+    if (const std::optional<std::string> text = ReadExcludeText()) {
+      for (const std::string& line : ExcludeFileLines(*text)) {
         if (!line.empty()) read.push_back(ParseExcludeLine(line));
         window_.Yield();
       }
@@ -38,6 +37,16 @@ void ExclusionEditor::LoadExclude() {
   window_.ShowExcludeRules();
 }
 
+std::optional<std::string> ExclusionEditor::ReadExcludeText() {
+  std::string bytes;
+  if (!files_.ReadFile(file_path_, &bytes)) return std::nullopt;
+  if (std::optional<std::string> text = Utf8ExcludeFileText(bytes)) return text;
+  // No byte order mark: an older version's file, in the ANSI code page.
+  std::string text;
+  if (!files_.ReadTextFile(file_path_, &text)) return std::nullopt;
+  return text;
+}
+
 std::optional<int> ExclusionEditor::SelectedRule() {
   const std::optional<int> selected = window_.SelectedExcludeRule();
   const int count = static_cast<int>(window_.ExcludeRulesModel().size());
@@ -46,7 +55,7 @@ std::optional<int> ExclusionEditor::SelectedRule() {
 }
 
 bool ExclusionEditor::SaveExclude() {
-  if (files_.ReplaceTextFile(file_path_, FormatExcludeFile(window_.ExcludeRulesModel()))) {
+  if (files_.ReplaceFile(file_path_, ExcludeFileBytes(window_.ExcludeRulesModel()))) {
     return true;
   }
   window_.ShowMessage(texts_.GetText("HIVECARE_REGCLEANER_STRING_310"),

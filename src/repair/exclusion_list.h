@@ -34,6 +34,9 @@ class ExclusionEditor {
   void AddRule();
   void EditRule();
   void RemoveRule();
+  // The file's text as UTF-8, whichever way it is written; nothing when it
+  // cannot be read.
+  std::optional<std::string> ReadExcludeText();
   // The rule selected in the list, when it is one of the rules.
   std::optional<int> SelectedRule();
   // The must-begin column for the dialog's option, in the current language.

@@ -1,4 +1,5 @@
-// One exclusion rule: scans leave alone the locations whose text contains it.
+// One exclusion rule: scans leave alone the locations whose text contains it
+// (letter case ignored, as the registry ignores it).
 #pragma once
 
 #include <string>

@@ -93,15 +93,7 @@ bool ScanEngine::InExcludeList(const std::string& strkey) {
   const auto& rules = window_.ExcludeRules();
   if (rules.empty()) return false;
   if (!must_begin_text_) must_begin_text_ = texts_.GetText("HIVECARE_REGCLEANER_STRING_46");
-  for (const ExcludeRule& rule : rules) {
-    if (!rule.enabled) continue;
-    // A column written in another language reads as the option being off.
-    const bool covered = rule.must_begin == *must_begin_text_
-                             ? strkey.starts_with(rule.text)
-                             : common::Contains(strkey, rule.text);
-    if (covered) return true;
-  }
-  return false;
+  return exclusion_match_.Covers(rules, *must_begin_text_, strkey);
 }
 
 void ScanEngine::WalkKey(std::uint32_t root, const std::string& path) {

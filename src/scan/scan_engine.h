@@ -11,6 +11,7 @@
 #include "common/text_source.h"
 #include "platform/file_system.h"
 #include "platform/registry.h"
+#include "scan/exclusion_match.h"
 #include "scan/file_reference_check.h"
 #include "scan/kept_texts.h"
 #include "scan/registry_reader.h"
@@ -33,7 +34,8 @@ class ScanEngine {
   // Scans `path` below `root` and everything under it.
   void WalkKey(std::uint32_t root, const std::string& path);
   // True when an enabled exclusion rule covers strkey: a must-begin rule
-  // when strkey begins with its text, any other where its text occurs.
+  // when strkey begins with its text, any other where its text occurs,
+  // letter case ignored as the registry ignores it.
   bool InExcludeList(const std::string& strkey);
   // Records one problem unless the CD-ROM/network filter drops it.
   // `read_digest`: ValueDigest of the value as read (kNothingRead for none).
@@ -104,6 +106,7 @@ class ScanEngine {
   // The must-begin column's text in the current language, fetched at the
   // first match: the language cannot change while the program runs.
   std::optional<std::string> must_begin_text_;
+  ExclusionMatch exclusion_match_;
   // The two captions that mean "stopped" (STRING_305, STRING_306), fetched
   // at the first stop test for the same reason: a scan tests after every value.
   std::optional<std::pair<std::string, std::string>> stopped_captions_;

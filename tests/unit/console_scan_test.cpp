@@ -136,6 +136,26 @@ TEST_F(ConsoleScanTest, ExclusionRules) {
   }
 }
 
+// --exclude reads a rules file as the program writes it (UTF-8 after a byte
+// order mark) and as older versions wrote it (the ANSI code page).
+TEST_F(ConsoleScanTest, ExclusionFilesInEitherEncoding) {
+  registry.SetString(kCurrentUser, "Software\\Caf\u00E9", "e", kStoredMissing);
+  registry.SetString(kCurrentUser, "Software\\\u4E2D\u6587", "f", kStoredMissing);
+  files.AddFile("C:\\ansi.lst", "software\\Caf\xE9;;Yes;;True\r\n");
+  files.AddFile("C:\\utf8.lst",
+                "\xEF\xBB\xBFSOFTWARE\\CAF\u00C9;;Yes;;True\r\nSoftware\\\u4E2D\u6587;;Yes;;True\r\n");
+  ScanOptions options = Areas({"HKCU"});
+  options.exclude_file = "C:\\ansi.lst";
+  EXPECT_EQ(Locations(Run(options)),
+            (std::vector<std::string>{"HKEY_CURRENT_USER\\software\\Other|c",
+                                      "HKEY_CURRENT_USER\\software\\Vendor|a",
+                                      "HKEY_CURRENT_USER\\software\\\u4E2D\u6587|f"}));
+  options.exclude_file = "C:\\utf8.lst";
+  EXPECT_EQ(Locations(Run(options)),
+            (std::vector<std::string>{"HKEY_CURRENT_USER\\software\\Other|c",
+                                      "HKEY_CURRENT_USER\\software\\Vendor|a"}));
+}
+
 TEST_F(ConsoleScanTest, AMissingExclusionFileNamedOnTheCommandLineFails) {
   ScanOptions options = Areas({"HKCU"});
   options.exclude_file = "C:\\nowhere.lst";

@@ -470,4 +470,33 @@ TEST(MemoryFileSystem, ReplaceListReadAndDelete) {
   EXPECT_FALSE(files.FileExists("C:\\Suite\\Exclude.lst"));
 }
 
+// Text files go through the ANSI code page, Windows-1252, as on a western
+// Windows: its characters keep their one byte; any other character is "?".
+TEST(MemoryFileSystem, TextFilesAreInTheAnsiCodePage) {
+  MemoryFileSystem files;
+  files.AddFolder("C:\\Suite");
+  const struct {
+    std::string text;
+    std::string bytes;
+    std::string read_back;
+  } cases[] = {
+      {"plain", "plain", "plain"},
+      {"Caf\u00E9 \u00FF", "Caf\xE9 \xFF", "Caf\u00E9 \u00FF"},
+      {"\u20AC \u0160 \u0178 \u0081", "\x80 \x8A \x9F \x81", "\u20AC \u0160 \u0178 \u0081"},
+      {"\u4E2D\u6587 \u0416 \u03A3 \U0001F600", "?? ? ? ?", "?? ? ? ?"},
+      {"bad\xFF", "bad?", "bad?"},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(files.ReplaceTextFile("C:\\Suite\\t.txt", c.text));
+    std::string bytes;
+    std::string text;
+    ASSERT_TRUE(files.ReadFile("C:\\Suite\\t.txt", &bytes));
+    ASSERT_TRUE(files.ReadTextFile("C:\\Suite\\t.txt", &text));
+    EXPECT_EQ(bytes, c.bytes) << c.text;
+    EXPECT_EQ(text, c.read_back) << c.text;
+  }
+  std::string text;
+  EXPECT_FALSE(files.ReadTextFile("C:\\Suite\\missing.txt", &text));
+}
+
 }  // namespace

@@ -114,18 +114,23 @@ constexpr char kFile[] = "C:\\Program Files\\Suite\\Exclude.lst";
 constexpr char kYes[] = "HIVECARE_REGCLEANER_STRING_46";
 constexpr char kNo[] = "HIVECARE_REGCLEANER_STRING_47";
 
-// A file system whose text files exist but cannot be read.
+constexpr char kBom[] = "\xEF\xBB\xBF";
+
+// A file system whose files exist but cannot be read.
 class UnreadableTexts : public platform::MemoryFileSystem {
  public:
+  bool ReadFile(const std::string&, std::string*) override { return false; }
   bool ReadTextFile(const std::string&, std::string*) override { return false; }
 };
 
 class ExclusionEditorTest : public testing::Test {
  protected:
+  // The file's text after its byte order mark, which it must have.
   std::string FileText() {
-    std::string text;
-    EXPECT_TRUE(files.ReadTextFile(kFile, &text));
-    return text;
+    std::string bytes;
+    EXPECT_TRUE(files.ReadFile(kFile, &bytes));
+    EXPECT_TRUE(bytes.starts_with(kBom)) << bytes;
+    return bytes.substr(std::string(kBom).size());
   }
   void Question(int answer) { window.answer = answer; }
 
@@ -156,6 +161,65 @@ TEST_F(ExclusionEditorTest, AFileThatCannotBeReadLeavesNoRules) {
   reader.LoadExclude();
   EXPECT_TRUE(window.rules.empty());
   EXPECT_TRUE(window.messages.empty());
+}
+
+// A rule in any script is written in UTF-8 after a byte order mark and
+// reads back as it was; through the ANSI code page its letters were lost.
+TEST_F(ExclusionEditorTest, RulesInAnyScriptSurviveTheFile) {
+  const std::string cjk = "Software\\\u4E2D\u6587\\App";
+  const std::string cyrillic = "\u041F\u0440\u043E\u0433\u0440\u0430\u043C\u043C\u0430";
+  window.dialog_answers = {{true, cjk, true}, {true, cyrillic, false}};
+  editor.OnExcludeButton(0);
+  editor.OnExcludeButton(0);
+
+  const std::vector<ExcludeRule> expected = {{cjk, kYes, true}, {cyrillic, kNo, true}};
+  EXPECT_EQ(FileText(), cjk + ";;" + kYes + ";;True\r\n" + cyrillic + ";;" + kNo + ";;True\r\n");
+  window.rules.clear();
+  editor.LoadExclude();
+  EXPECT_EQ(window.rules, expected);
+
+  // What the ANSI code page makes of the same rules.
+  ASSERT_TRUE(files.ReplaceTextFile(kFile, repair::FormatExcludeFile(expected)));
+  editor.LoadExclude();
+  EXPECT_EQ(window.rules[0].text, "Software\\??\\App");
+  EXPECT_EQ(window.rules[1].text, "?????????");
+}
+
+// A file without the mark is an older version's, in the ANSI code page: it
+// is read as such, and the next save writes it in UTF-8 with its letters.
+TEST_F(ExclusionEditorTest, AnOlderAnsiFileIsStillRead) {
+  files.AddFile(kFile, "software\\Caf\xE9\\Men\xFC;;No;;True\r\n\x80uro;;No;;False\r\n");
+  editor.LoadExclude();
+  const std::vector<ExcludeRule> expected = {{"software\\Caf\u00E9\\Men\u00FC", "No", true},
+                                             {"\u20ACuro", "No", false}};
+  EXPECT_EQ(window.rules, expected);
+
+  editor.OnRuleChecked();
+  EXPECT_EQ(FileText(), repair::FormatExcludeFile(expected));
+  window.rules.clear();
+  editor.LoadExclude();
+  EXPECT_EQ(window.rules, expected);
+}
+
+// The mark is not part of the first rule; CR LF and LF end lines as before.
+TEST_F(ExclusionEditorTest, AFileWithTheMarkReadsAsUtf8) {
+  const struct {
+    std::string bytes;
+    std::vector<ExcludeRule> rules;
+  } cases[] = {
+      {std::string(kBom) + "a;;Yes;;True\r\n\u03C3\u03BF\u03C6\u03AF\u03B1;;No;;False\r\n",
+       {{"a", "Yes", true}, {"\u03C3\u03BF\u03C6\u03AF\u03B1", "No", false}}},
+      {std::string(kBom) + "\r\nb;;No;;True\nc", {{"b", "No", true}, {"c", "", false}}},
+      {std::string(kBom) + "Caf\u00E9", {{"Caf\u00E9", "", false}}},
+      {kBom, {}},
+      {"", {}},
+  };
+  for (const auto& c : cases) {
+    files.AddFile(kFile, c.bytes);
+    window.rules = {{"old", kNo, true}};
+    editor.LoadExclude();
+    EXPECT_EQ(window.rules, c.rules) << c.bytes;
+  }
 }
 
 TEST_F(ExclusionEditorTest, AddStoresTheTrimmedTextAndShowsTheNewRow) {
@@ -206,7 +270,7 @@ TEST_F(ExclusionEditorTest, EditReadsTheOptionInTheCurrentLanguage) {
 
 TEST_F(ExclusionEditorTest, EditAndRemoveNeedASelectionAndAYes) {
   const std::string text = std::string("a;;") + kNo + ";;True\r\n";
-  files.AddFile(kFile, text);
+  files.AddFile(kFile, kBom + text);
   editor.LoadExclude();
 
   editor.OnExcludeButton(1);
@@ -248,7 +312,7 @@ TEST_F(ExclusionEditorTest, CheckBoxChangesAreStoredAtOnce) {
 
 TEST_F(ExclusionEditorTest, AFailedSaveKeepsTheFileAndSaysSo) {
   const std::string text = "a;;No;;True\r\n";
-  files.AddFile(kFile, text);
+  files.AddFile(kFile, kBom + text);
   editor.LoadExclude();
   files.FailWrites(true);
   window.dialog_answers = {{true, "b", false}};

@@ -82,7 +82,9 @@ TEST_F(WalkerTest, ExclusionRulesMatchAsTheirOptionsSay) {
       {{Rule("")}, false},
       {{Rule("software\\Vendor::Tool :: C:\\Missing\\app.exe")}, false},
       {{Rule("other"), Rule("Tool :: C:")}, false},
-      {{Rule("vendor::tool")}, true},             // case-sensitive
+      {{Rule("vendor::TOOL")}, false},            // letter case ignored, as the registry does
+      {{{"SOFTWARE\\VENDOR", "Yes", true}}, false},
+      {{{"Software\\Vendor\\", "Yes", true}}, true},
       {{Rule("HKEY_CURRENT_USER")}, true},        // the root is not part of the text
       {{Rule("Vendor\\")}, true},                 // the key's text has no trailing "\"
       {{Rule("software\\Vendor")}, false},        // the sub-key is not entered
@@ -104,6 +106,15 @@ TEST_F(WalkerTest, ExclusionRulesMatchAsTheirOptionsSay) {
   EXPECT_EQ(std::count(texts.requested().begin(), texts.requested().end(),
                        "HIVECARE_REGCLEANER_STRING_46"),
             1);
+}
+
+// Sub-keys in any script: a rule typed with capitals keeps the key's values.
+TEST_F(WalkerTest, ExclusionRulesIgnoreLetterCaseInAnyScript) {
+  Broken(kCurrentUser, "software\\Программа\\σοφία", "Tool");
+  Broken(kCurrentUser, "software\\Other", "Tool");
+  window.rules = {{"Software\\ПРОГРАММА\\ΣΟΦΊΑ", "Yes", true}};
+  engine.WalkKey(kCurrentUser, "software");
+  EXPECT_EQ(Locations(), std::vector<std::string>{"HKEY_CURRENT_USER\\software\\Other"});
 }
 
 TEST_F(WalkerTest, WalksFromTheTopOfAHive) {

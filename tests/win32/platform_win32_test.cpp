@@ -659,4 +659,41 @@ TEST(Win32FileSystem, TextFilesAreAnsiOnDisk) {
   RemoveTree(base);
 }
 
+// The in-memory file system keeps its text files in Windows-1252: on a
+// system with that ANSI code page, both write and read the same.
+TEST(Win32FileSystem, TheMemoryCodePageIsTheWesternOne) {
+  if (GetACP() != 1252) GTEST_SKIP() << "the ANSI code page is " << GetACP();
+  const std::string base = TestFolder();
+  RealFiles world(base);
+  platform::MemoryFileSystem memory;
+  memory.AddFolder("C:\\Suite");
+  const std::string texts[] = {
+      "caf\u00e9 \u00ff \u20ac \u0160 \u0178;;x\r\n",
+      "Software\\\u4E2D\u6587\\App;;Yes;;True\r\n",
+      "\u041F\u0440\u043E\u0433\u0440\u0430\u043C\u043C\u0430",
+      // Greek letters the system writes as Latin look-alikes ("best fit"),
+      // the memory file system as "?": lost all the same, so not compared.
+  };
+  for (const std::string& text : texts) {
+    ASSERT_TRUE(world.files.ReplaceTextFile(base + "\\t.txt", text));
+    ASSERT_TRUE(memory.ReplaceTextFile("C:\\Suite\\t.txt", text));
+    std::string system_bytes, memory_bytes, system_text, memory_text;
+    ASSERT_TRUE(world.files.ReadFile(base + "\\t.txt", &system_bytes));
+    ASSERT_TRUE(memory.ReadFile("C:\\Suite\\t.txt", &memory_bytes));
+    EXPECT_EQ(memory_bytes, system_bytes) << text;
+    ASSERT_TRUE(world.files.ReadTextFile(base + "\\t.txt", &system_text));
+    ASSERT_TRUE(memory.ReadTextFile("C:\\Suite\\t.txt", &memory_text));
+    EXPECT_EQ(memory_text, system_text) << text;
+  }
+  std::string every_byte;
+  for (int byte = 1; byte < 256; ++byte) every_byte += static_cast<char>(byte);
+  ASSERT_TRUE(world.files.ReplaceFile(base + "\\t.txt", every_byte));
+  ASSERT_TRUE(memory.ReplaceFile("C:\\Suite\\t.txt", every_byte));
+  std::string system_text, memory_text;
+  ASSERT_TRUE(world.files.ReadTextFile(base + "\\t.txt", &system_text));
+  ASSERT_TRUE(memory.ReadTextFile("C:\\Suite\\t.txt", &memory_text));
+  EXPECT_EQ(memory_text, system_text);
+  RemoveTree(base);
+}
+
 }  // namespace

@@ -27,6 +27,9 @@ void Press(HWND dialog, int button) {
   SendMessageW(GetDlgItem(dialog, button), BM_CLICK, 0, 0);
 }
 
+constexpr char kBom[] = "\xEF\xBB\xBF";
+
+// The file's bytes, byte order mark and all.
 std::string ReadFileText(const std::string& path) {
   std::string bytes;
   HANDLE file = CreateFileW(platform::Utf8ToWide(path).c_str(), GENERIC_READ, FILE_SHARE_READ,
@@ -159,10 +162,10 @@ TEST_F(TidemarkExclusionsTest, ThePageAddsChecksEditsAndRemovesRulesInTheFile) {
   SendMessageW(control(shell::kCmdExclude0), BM_CLICK, 0, 0);
   EXPECT_EQ(RuleRows(), (std::vector<std::vector<std::string>>{
                             {"software\\Vendor, \"x\"", no, "checked"}}));
-  EXPECT_EQ(ReadFileText(ExcludeFile()), "software\\Vendor, \"x\";;" + no + ";;True\r\n");
+  EXPECT_EQ(ReadFileText(ExcludeFile()), kBom + ("software\\Vendor, \"x\";;" + no + ";;True\r\n"));
 
   ListView_SetCheckState(control(shell::kLvExclude), 0, FALSE);
-  EXPECT_EQ(ReadFileText(ExcludeFile()), "software\\Vendor, \"x\";;" + no + ";;False\r\n");
+  EXPECT_EQ(ReadFileText(ExcludeFile()), kBom + ("software\\Vendor, \"x\";;" + no + ";;False\r\n"));
   Reopen();
   EXPECT_EQ(RuleRows(), (std::vector<std::vector<std::string>>{
                             {"software\\Vendor, \"x\"", no, "cleared"}}));
@@ -184,12 +187,39 @@ TEST_F(TidemarkExclusionsTest, ThePageAddsChecksEditsAndRemovesRulesInTheFile) {
   ASSERT_EQ(boxes_.shown.size(), 1u);
   EXPECT_EQ(boxes_.shown[0].text, Text("HIVECARE_REGCLEANER_STRING_23"));
   EXPECT_EQ(RuleRows(), (std::vector<std::vector<std::string>>{{"software\\Other", yes, "cleared"}}));
-  EXPECT_EQ(ReadFileText(ExcludeFile()), "software\\Other;;" + yes + ";;False\r\n");
+  EXPECT_EQ(ReadFileText(ExcludeFile()), kBom + ("software\\Other;;" + yes + ";;False\r\n"));
 
   ListView_SetItemState(control(shell::kLvExclude), 0, LVIS_SELECTED, LVIS_SELECTED);
   SendMessageW(control(shell::kCmdExclude2), BM_CLICK, 0, 0);
   EXPECT_TRUE(RuleRows().empty());
-  EXPECT_EQ(ReadFileText(ExcludeFile()), "");
+  EXPECT_EQ(ReadFileText(ExcludeFile()), kBom);
+}
+
+// A rule in letters the ANSI code page lacks is written in UTF-8 after a
+// byte order mark and comes back whole at the next start; a file an older
+// version wrote, in the ANSI code page, is still read.
+TEST_F(TidemarkExclusionsTest, RulesInAnyScriptSurviveTheFile) {
+  const std::string rule = "Software\\\u4E2D\u6587\\App \u041F\u0440\u043E\u0433\u0440\u0430\u043C\u043C\u0430";
+  tidemark_test::ClickLink(link(3));
+  WhenDialogShows([&](HWND dialog) {
+    Type(dialog, rule);
+    Press(dialog, shell::kChkMustBegin);
+    Press(dialog, shell::kOKButton);
+  });
+  SendMessageW(control(shell::kCmdExclude0), BM_CLICK, 0, 0);
+  const std::string yes = Text("HIVECARE_REGCLEANER_STRING_46");
+  EXPECT_EQ(ReadFileText(ExcludeFile()), kBom + (rule + ";;" + yes + ";;True\r\n"));
+
+  Reopen();
+  EXPECT_EQ(RuleRows(), (std::vector<std::vector<std::string>>{{rule, yes, "checked"}}));
+  EXPECT_EQ(window_->ExcludeRules(), (std::vector<scan::ExcludeRule>{{rule, yes, true}}));
+
+  // An older file: written through the ANSI code page, no mark.
+  ASSERT_TRUE(files_.ReplaceTextFile(ExcludeFile(), "software\\Caf\u00E9;;" + yes + ";;False\r\n"));
+  ASSERT_EQ(ReadFileText(ExcludeFile()).substr(0, 14), "software\\Caf\xE9;") << "code page 1252";
+  Reopen();
+  EXPECT_EQ(RuleRows(),
+            (std::vector<std::vector<std::string>>{{"software\\Caf\u00E9", yes, "cleared"}}));
 }
 
 TEST_F(TidemarkExclusionsTest, AddToExcludeListTurnsTheProblemIntoARule) {

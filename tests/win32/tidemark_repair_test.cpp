@@ -251,6 +251,41 @@ TEST_F(TidemarkRepairTest, DeletesExactlyTheValuesOfTheRepairedRows) {
   EXPECT_TRUE(IsWindowVisible(window_->start_page()->hwnd()));
 }
 
+// Rules typed as a registry editor shows the keys ("Software", where the
+// area's rows read "software"), or in capitals of another script, keep
+// their values through "Repair all".
+TEST_F(TidemarkRepairTest, RulesInAnyLetterCaseKeepTheirValuesThroughRepairAll) {
+  tidemark_test::SeedValues(kTestKey, {
+      {L"", L"listed", REG_SZ, L"C:\\missing\\repair\\one.exe"},
+      {L"Kept", L"first", REG_SZ, L"C:\\missing\\repair\\two.exe"},
+      {L"\u043F\u0440\u043E\u0433\u0440\u0430\u043C\u043C\u0430", L"second", REG_SZ,
+       L"C:\\missing\\repair\\three.exe"},
+  });
+  tidemark_test::ClickLink(link(3));
+  const std::pair<std::string, bool> typed[] = {
+      {"Software\\SuiteTest\\Repair\\KEPT", true},
+      {"\u041F\u0420\u041E\u0413\u0420\u0410\u041C\u041C\u0410::SECOND", false},
+  };
+  for (const auto& [text, must_begin] : typed) {
+    tidemark_test::WhenDialogShows([&](HWND dialog) {
+      shell::SetText(GetDlgItem(dialog, shell::kTxtLocation), text);
+      if (must_begin) SendMessageW(GetDlgItem(dialog, shell::kChkMustBegin), BM_CLICK, 0, 0);
+      SendMessageW(GetDlgItem(dialog, shell::kOKButton), BM_CLICK, 0, 0);
+    });
+    SendMessageW(control(shell::kCmdExclude0), BM_CLICK, 0, 0);
+  }
+  ASSERT_EQ(window_->ExcludeRules().size(), 2u);
+
+  const std::vector<Row> found = ScanTestKey();
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0][1], "listed");
+  const Snapshot before = TakeSnapshot();
+  SendMessageW(control(shell::kCmdRemoveAll), BM_CLICK, 0, 0);
+  ExpectAskedThenTold("HIVECARE_REGCLEANER_STRING_81");
+  EXPECT_EQ(Differences(before, TakeSnapshot()), (std::set<std::string>{Gone(found[0])}))
+      << "the values the rules cover stay";
+}
+
 TEST_F(TidemarkRepairTest, NoDeletesNothingButStillTells) {
   tidemark_test::SeedValues(kTestKey, {{L"", L"first", REG_SZ, L"C:\\missing\\repair\\one.exe"}});
   const std::vector<Row> found = ScanTestKey();
