@@ -22,7 +22,9 @@ class FileReferenceCheck {
 
   // True when the reference in sPath is sound or cannot be judged. A list
   // of two or more entries separated by ";" is False only when every entry
-  // is; an entry without a drive reference cannot be judged.
+  // is; an entry without a drive reference cannot be judged. Nor can a
+  // reference on a drive beyond T:, or on one the process does not have,
+  // that does not answer or whose type is unknown.
   bool CheckValid(std::string sPath);
   // True when sPath names a file in the Windows folder (only for a name
   // without ":"), its "system\" or its "system32\" folder (or, as

@@ -65,9 +65,11 @@ class QuietCriticalErrors {
 };
 
 // Whether the drive at `root` answers: it has a medium, its volume mounts,
-// its server can be reached.
+// its server can be reached (a drive without its medium says "not ready").
+// The free space is the cheapest question every volume answers: no label is
+// read.
 bool VolumeAnswers(const wchar_t* root) {
-  return GetVolumeInformationW(root, nullptr, 0, nullptr, nullptr, nullptr, nullptr, 0) != FALSE;
+  return GetDiskFreeSpaceExW(root, nullptr, nullptr, nullptr) != FALSE;
 }
 
 int DriveTypeOf(UINT type) {
