@@ -123,7 +123,8 @@ bool IsUnjudgedDrive(platform::MemoryFileSystem& files, const std::string& text)
   const std::string t = WithoutQuotesAndRundll(text);
   const std::size_t drive = t.find(":\\");
   if (t.find(';') != std::string::npos || drive == std::string::npos || drive == 0) return false;
-  const char letter = common::UpperAscii(t[drive - 1]);
+  // The reading starts at the character before ":\" (its first byte).
+  const char letter = common::UpperAscii(t[common::PreviousChar(t, drive)]);
   return (letter >= 'U' && letter <= 'Z') || !HasJudgedDrive(files, letter);
 }
 
