@@ -57,6 +57,10 @@ void MakeFile(const std::wstring& path) {
 class WineDrive {
  public:
   WineDrive(char letter, const std::wstring& folder, UINT type) : letter_(letter) {
+    HKEY drives = nullptr;
+    drives_key_existed_ =
+        RegOpenKeyExW(HKEY_LOCAL_MACHINE, kDrivesKey, 0, KEY_READ, &drives) == ERROR_SUCCESS;
+    if (drives) RegCloseKey(drives);
     using UnixName = char*(CDECL*)(const wchar_t*);
     const auto unix_name = reinterpret_cast<UnixName>(
         GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name"));
@@ -68,9 +72,13 @@ class WineDrive {
   }
   ~WineDrive() {
     Define(nullptr, DRIVE_NO_ROOT_DIR);
+    // The mount manager keeps the drive's type in its key, made if need be.
+    if (!drives_key_existed_) {
+      RegDeleteKeyW(HKEY_LOCAL_MACHINE, kDrivesKey);
+      return;
+    }
     HKEY drives = nullptr;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"Software\\Wine\\Drives", 0, KEY_SET_VALUE, &drives) ==
-        ERROR_SUCCESS) {
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kDrivesKey, 0, KEY_SET_VALUE, &drives) == ERROR_SUCCESS) {
       const wchar_t name[] = {static_cast<wchar_t>(Lower()), L':', L'\0'};
       RegDeleteValueW(drives, name);
       RegCloseKey(drives);
@@ -118,8 +126,11 @@ class WineDrive {
 
   char Lower() const { return static_cast<char>(letter_ - 'A' + 'a'); }
 
+  static constexpr wchar_t kDrivesKey[] = L"Software\\Wine\\Drives";
+
   char letter_;  // upper case
   bool defined_ = false;
+  bool drives_key_existed_ = false;
 };
 
 class TidemarkDrivesTest : public tidemark_test::TestKeyWindowTest {
@@ -183,6 +194,10 @@ TEST_F(TidemarkDrivesTest, ANetworkDriveFollowsTheBox) {
   const std::wstring share = TempFolder() + L"tidemark_drives_share";
   CreateDirectoryW(share.c_str(), nullptr);
   MakeFile(share + L"\\present.exe");
+  HKEY before = nullptr;
+  const bool drives_key_existed = RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"Software\\Wine\\Drives", 0,
+                                                KEY_READ, &before) == ERROR_SUCCESS;
+  if (before) RegCloseKey(before);
   {
     const WineDrive network(letter, share, DRIVE_REMOTE);
     ASSERT_TRUE(network.defined());
@@ -202,6 +217,12 @@ TEST_F(TidemarkDrivesTest, ANetworkDriveFollowsTheBox) {
   DeleteFileW((share + L"\\present.exe").c_str());
   RemoveDirectoryW(share.c_str());
   EXPECT_FALSE(GetLogicalDrives() & (1u << (letter - 'A'))) << "the drive is gone again";
+  HKEY drives = nullptr;
+  EXPECT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"Software\\Wine\\Drives", 0, KEY_READ, &drives) ==
+                ERROR_SUCCESS,
+            drives_key_existed)
+      << "the mount manager's key is as it was";
+  if (drives) RegCloseKey(drives);
 }
 
 // A 32-bit registration names System32 and means SysWOW64.
