@@ -55,6 +55,15 @@ void AppendCodePoint(char32_t point, std::string* out) {
 
 }  // namespace utf_detail
 
+std::size_t Utf16Length(std::string_view text) {
+  std::size_t units = 0;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if ((byte & 0xC0) != 0x80) units += byte >= 0xF0 ? 2 : 1;  // four bytes: a surrogate pair
+  }
+  return units;
+}
+
 using utf_detail::AppendCodePoint;
 using utf_detail::NextCodePoint;
 

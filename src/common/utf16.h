@@ -28,6 +28,10 @@ void AppendWtf8(std::basic_string_view<Unit> text, std::string* out);
 template <class Unit>
 bool AppendFromWtf8(std::string_view text, std::basic_string<Unit>* out);
 
+// The UTF-16 units the UTF-8 (or WTF-8) text takes: what Windows counts
+// in a name's or a path's length. A byte that begins no sequence counts one.
+std::size_t Utf16Length(std::string_view text);
+
 // Code units as the little-endian bytes the registry and the files hold.
 std::string Utf16LeBytes(std::u16string_view units);
 // The units of little-endian bytes; an odd last byte is left out.

@@ -20,13 +20,18 @@ enum DriveType : int {
 struct Drive {
   char letter = 'C';  // upper case
   int type = kDriveUnknown;
+  // False when the drive is there but does not answer: a card reader or a
+  // CD-ROM drive without a medium, a volume that does not mount, a network
+  // drive whose server cannot be reached.
+  bool ready = true;
 };
 
 // The answer to "is this a folder?".
 enum class FolderState {
   kExists,
   kNotFound,     // names nothing, or cannot be a path at all
-  kUnknown,      // could not be examined (access denied, device not ready, ...)
+  kUnknown,      // could not be examined (access denied, device not ready, a name the
+                 // system calls too long or invalid, ...)
 };
 
 // The answer to "what does this path name?": both of the questions above
@@ -35,7 +40,7 @@ enum class PathKind {
   kNothing,  // names nothing, or cannot be a path at all
   kFile,
   kFolder,
-  kUnknown,  // could not be examined
+  kUnknown,  // could not be examined (as FolderState::kUnknown)
 };
 
 struct FileEntry {
@@ -56,7 +61,9 @@ class FileSystem {
   // FileExists and QueryFolder in one question: kFile exactly when
   // FileExists is true; kFolder, kUnknown or else kNothing as QueryFolder.
   virtual PathKind QueryPath(const std::string& path) = 0;
-  // The drives the system has, in letter order.
+  // The drives this process has, in letter order, with their type and
+  // whether they answer. Asking may wake a device: callers keep the list
+  // for as long as it serves (a scan).
   virtual std::vector<Drive> Drives() = 0;
   // The Windows folder, e.g. C:\windows (no trailing backslash but for a root).
   virtual std::string WindowsFolder() = 0;

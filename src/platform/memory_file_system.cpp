@@ -2,24 +2,42 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <ctime>
 #include <string_view>
 
 #include "common/strings.h"
+#include "common/utf16.h"
 #include "platform/memory_code_page.h"
 
 namespace platform {
 namespace {
 
-// A text holding one of these characters (a NUL would end it early in the
-// Windows API), or a colon past the drive letter's, cannot name anything.
+// Characters Windows refuses in a name (a text holding one is an invalid
+// name to it). A NUL is not among them: the Windows API ends the text there.
+bool HoldsRefusedCharacter(std::string_view text) {
+  return std::any_of(text.begin(), text.end(), [](char c) {
+    if (c == '\0') return false;
+    return static_cast<unsigned char>(c) < 0x20 || std::strchr("\"<>|*?", c) != nullptr;
+  });
+}
+
+// Not empty, no NUL, no colon past the drive letter's.
 bool CanBePath(std::string_view text) {
-  constexpr std::string_view kNeverInPaths("\"<>|*?\0", 7);
-  if (text.empty() || text.find_first_of(kNeverInPaths) != std::string_view::npos) return false;
+  if (text.empty() || text.find('\0') != std::string_view::npos) return false;
   std::size_t colon = text.find(':');
   if (colon == std::string_view::npos) return true;
   return colon == 1 && std::isalpha(static_cast<unsigned char>(text[0])) &&
          text.find(':', 2) == std::string_view::npos;
+}
+
+// A file system's names hold at most 255 UTF-16 units.
+bool HoldsOverlongName(const std::string& absolute) {
+  constexpr std::size_t kLongestName = 255;
+  for (const std::string& name : common::Split(absolute, '\\')) {
+    if (common::Utf16Length(name) > kLongestName) return true;
+  }
+  return false;
 }
 
 // Windows drops trailing dots and spaces of the last name.
@@ -47,7 +65,7 @@ MemoryFileSystem::MemoryFileSystem() {
 }
 
 std::string MemoryFileSystem::Absolute(const std::string& path) const {
-  if (!CanBePath(path)) return "";
+  if (!CanBePath(path) || HoldsRefusedCharacter(path)) return "";
   std::string text = common::ReplaceAll(path, "/", "\\");
   if (text.rfind("\\\\", 0) == 0) return "";  // no network shares here
   std::string drive = current_directory_.substr(0, 2);
@@ -89,6 +107,8 @@ std::string MemoryFileSystem::Key(const std::string& path) const {
 }
 
 bool MemoryFileSystem::Unreadable(const std::string& key) const {
+  const auto drive = drives_.find(key[0]);
+  if (drive != drives_.end() && !drive->second.ready) return true;
   return std::any_of(unreadable_.begin(), unreadable_.end(), [&](const std::string& below) {
     return key.rfind(below, 0) == 0 &&
            (key.size() == below.size() || below.back() == '\\' || key[below.size()] == '\\');
@@ -107,9 +127,9 @@ bool MemoryFileSystem::MakeFolders(const std::string& absolute) {
   return true;
 }
 
-void MemoryFileSystem::AddDrive(char letter, int type) {
+void MemoryFileSystem::AddDrive(char letter, int type, bool ready) {
   letter = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
-  drives_[letter] = type;
+  drives_[letter] = Drive{letter, type, ready};
   std::string root = std::string(1, letter) + ":\\";
   folders_.emplace(root, root);
 }
@@ -139,6 +159,14 @@ void MemoryFileSystem::AddUnreadable(const std::string& path) {
   if (!key.empty()) unreadable_.insert(key);
 }
 
+void MemoryFileSystem::SetLongestPath(std::size_t units) { longest_path_ = units; }
+
+bool MemoryFileSystem::NamedInvalid(const std::string& path, const std::string& key) const {
+  if (path.find('\0') != std::string::npos) return false;  // asked only up to the NUL
+  if (HoldsRefusedCharacter(path)) return true;
+  return !key.empty() && (common::Utf16Length(key) > longest_path_ || HoldsOverlongName(key));
+}
+
 void MemoryFileSystem::FailWrites(bool fail) { fail_writes_ = fail; }
 
 int MemoryFileSystem::QueryCount() const { return queries_; }
@@ -148,6 +176,7 @@ int MemoryFileSystem::QueryCount() const { return queries_; }
 // before or after) is the folder, as a Windows file system can only have one.
 PathKind MemoryFileSystem::Kind(const std::string& path) const {
   const std::string key = Key(path);
+  if (NamedInvalid(path, key)) return PathKind::kUnknown;
   if (key.empty() || !drives_.count(key[0])) return PathKind::kNothing;
   if (Unreadable(key)) return PathKind::kUnknown;
   if (folders_.count(key)) return PathKind::kFolder;
@@ -177,7 +206,7 @@ PathKind MemoryFileSystem::QueryPath(const std::string& path) {
 
 std::vector<Drive> MemoryFileSystem::Drives() {
   std::vector<Drive> drives;
-  for (const auto& [letter, type] : drives_) drives.push_back({letter, type});
+  for (const auto& [letter, drive] : drives_) drives.push_back(drive);
   return drives;
 }
 

@@ -1,10 +1,15 @@
-// An in-memory file system with drives and their types, folders and files.
-// Paths compare case-insensitively; "\" and "/" both separate; a relative
-// path is taken from the current directory (by default the program folder
-// C:\Program Files\Suite). A text holding a quote, "<", ">", "|", "*", "?",
-// a NUL or a second colon names nothing, as on Windows; so does a path on a
-// drive it does not have. Trailing dots and spaces of the last name are
-// dropped, as Windows does. Text files are in the ANSI code page
+// An in-memory file system with drives (their type, present or not, ready
+// or not), folders and files. Paths compare case-insensitively; "\" and "/"
+// both separate; a relative path is taken from the current directory (by
+// default the program folder C:\Program Files\Suite). Trailing dots and
+// spaces of the last name are dropped, as Windows does.
+//
+// The existence questions answer as Windows does: a text holding a NUL, a
+// second colon or no path at all names nothing, as does a path on a drive it
+// does not have; a name the system refuses (holding a quote, "<", ">", "|",
+// "*", "?" or a control character, a name of more than 255 UTF-16 units, a
+// path longer than the longest path) cannot be examined, and neither can a
+// path on a drive that is not ready. Text files are in the ANSI code page
 // Windows-1252 (memory_code_page.h).
 #pragma once
 
@@ -18,9 +23,13 @@ namespace platform {
 
 class MemoryFileSystem : public FileSystem {
  public:
+  static constexpr std::size_t kLongestPath = 32767;
+
   MemoryFileSystem();  // drive C: fixed, Windows folder C:\WINDOWS (exists)
 
-  void AddDrive(char letter, int type);
+  // A drive that is not ready is listed but cannot be examined (a card
+  // reader or a CD-ROM drive without its medium).
+  void AddDrive(char letter, int type, bool ready = true);
   // Both make the folders above, and the drive (fixed) when it is missing.
   void AddFolder(const std::string& path);
   void AddFile(const std::string& path, std::string bytes = {}, std::int64_t modified = 0);
@@ -30,6 +39,10 @@ class MemoryFileSystem : public FileSystem {
   // A path at and below which queries cannot be answered
   // (FolderState::kUnknown, no file exists, nothing can be read or written).
   void AddUnreadable(const std::string& path);
+  // The longest path, in UTF-16 units, that can be examined (kLongestPath,
+  // the limit of Windows' long form, unless set): a longer one is a name
+  // the system calls too long.
+  void SetLongestPath(std::size_t units);
   // Makes ReplaceFile fail, to test that a failed save keeps the old file.
   void FailWrites(bool fail);
   // Number of FileExists, QueryFolder and QueryPath calls so far.
@@ -66,13 +79,17 @@ class MemoryFileSystem : public FileSystem {
   // Makes the folder and the folders above it; false below an unknown drive.
   bool MakeFolders(const std::string& absolute);
 
-  std::map<char, int> drives_;
+  // A text the system refuses as a name: it cannot be examined.
+  bool NamedInvalid(const std::string& path, const std::string& key) const;
+
+  std::map<char, Drive> drives_;
   std::map<std::string, std::string> folders_;  // key -> path as added
   std::map<std::string, File> files_;
   std::set<std::string> unreadable_;
   std::map<int, std::string> special_;
   std::string windows_folder_;
   std::string current_directory_;
+  std::size_t longest_path_ = kLongestPath;
   bool fail_writes_ = false;
   int queries_ = 0;
 };

@@ -1,5 +1,6 @@
 // The problem record: one row per problem, unless the reference lies on a
-// CD-ROM or network drive and the user asked to leave those alone.
+// CD-ROM, network or removable drive and the user asked to leave those
+// alone (a removable drive comes and goes as a CD-ROM does).
 #include <string>
 
 #include "common/strings.h"
@@ -13,7 +14,10 @@ void ScanEngine::AddtoList(std::uint32_t sRootKey, const std::string& sKeyLocati
                            std::uint64_t read_digest) {
   if (common::Contains(sKeyValue, ":\\") && window_.SkipCdLan()) {
     const int type = DriveTypeOf(check_.Drives(), DriveRootOf(sKeyValue));
-    if (type == platform::kDriveNetwork || type == platform::kDriveCdRom) return;
+    if (type == platform::kDriveNetwork || type == platform::kDriveCdRom ||
+        type == platform::kDriveRemovable) {
+      return;
+    }
   }
 
   window_.AppendProblem({HkeyText(sRootKey) + "\\" + sKeyLocation, sKeyname, sKeyValue, sReason,

@@ -3,11 +3,14 @@
 // makes the reference sound.
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "common/strings.h"
 #include "scan/file_reference_check.h"
+#include "scan/path_syntax.h"
+#include "scan/system32_redirection.h"
 
 namespace scan {
 
@@ -60,19 +63,8 @@ platform::PathKind FileReferenceCheck::RememberedKind(const std::string& path) {
   return kind;
 }
 
-// A second drive reference inside a path ("C:\WINDOWS\system32\C:\App\a.exe",
-// a reading the system folders' test makes of every drive path) is a colon
-// inside a name and before a separator: neither a name nor a stream can hold
-// it, so no file system has it. Asking would cost a lookup in the folder
-// before it, which for system32 is a large one.
-bool FileReferenceCheck::CannotExist(const std::string& path) {
-  const std::size_t first = path.find(":\\");
-  return first != std::string::npos && path.find(":\\", first + 2) != std::string::npos;
-}
-
-bool FileReferenceCheck::CheckFolderExists(const std::string& path) {
-  if (CannotExist(path)) return false;
-  // Whatever could not be examined counts as there (unknown).
+// Whatever could not be examined counts as there (unknown).
+bool FileReferenceCheck::FolderMayBeThere(const std::string& path) {
   if (remembering_) {
     const platform::PathKind kind = RememberedKind(path);
     return kind == platform::PathKind::kFolder || kind == platform::PathKind::kUnknown;
@@ -80,10 +72,46 @@ bool FileReferenceCheck::CheckFolderExists(const std::string& path) {
   return files_.QueryFolder(path) != platform::FolderState::kNotFound;
 }
 
-bool FileReferenceCheck::CheckFileExists(const std::string& path) {
-  if (CannotExist(path)) return false;
+bool FileReferenceCheck::FileThere(const std::string& path) {
   if (remembering_) return RememberedKind(path) == platform::PathKind::kFile;
   return files_.FileExists(path);
+}
+
+// A text that no file system can have a file or folder by is not asked
+// about: asking costs a lookup (in system32, a large one, for the second
+// drive reference the system folders' reading makes of every drive path),
+// and Windows would answer that the name is invalid, which counts as
+// "cannot be examined". Both questions then ask a System32 path that is
+// missing in SysWOW64 too.
+bool FileReferenceCheck::CheckFolderExists(const std::string& path) {
+  if (CannotExist(path)) return false;
+  if (FolderMayBeThere(path)) return true;
+  const std::optional<std::string> redirected = SysWow64Counterpart(path, WinDir());
+  return redirected && FolderMayBeThere(*redirected);
+}
+
+bool FileReferenceCheck::CheckFileExists(const std::string& path) {
+  if (CannotExist(path)) return false;
+  if (FileThere(path)) return true;
+  const std::optional<std::string> redirected = SysWow64Counterpart(path, WinDir());
+  return redirected && FileThere(*redirected);
+}
+
+// An elevated program runs in a logon session of its own: it does not see
+// the user's mapped network drives or subst drives; an unplugged stick has
+// no letter at all; a card reader or CD-ROM drive without its medium does
+// not answer. What a path on such a drive names cannot be known here.
+bool FileReferenceCheck::CanJudgeDrive(char letter) {
+  const char upper = common::UpperAscii(letter);
+  for (const platform::Drive& drive : Drives()) {
+    if (drive.letter == upper) return drive.ready && drive.type != platform::kDriveUnknown;
+  }
+  return false;
+}
+
+bool FileReferenceCheck::CanJudgeDriveOf(const std::string& text) {
+  if (text.size() < 3 || text.compare(1, 2, ":\\") != 0) return true;
+  return CanJudgeDrive(text[0]);
 }
 
 std::string FileReferenceCheck::SpecialFolderPath(int csidl) {
@@ -161,7 +189,7 @@ bool FileReferenceCheck::CheckDriveReading(std::string t) {
   if (drive == std::string::npos || drive == 0) return false;
   // Positions count characters: texts are UTF-8 here.
   t.erase(0, common::PreviousChar(t, drive));
-  if (!IsJudgedDrive(t[0])) return true;
+  if (!IsJudgedDrive(t[0]) || !CanJudgeDrive(t[0])) return true;
 
   t = DropArguments(std::move(t));
   if (CannotBeAPath(t)) return true;
@@ -180,7 +208,9 @@ bool FileReferenceCheck::CheckDriveReading(std::string t) {
     const std::string part = Trim(t.substr(common::PreviousChar(t, letter)));
     const bool head_ok = head.find('.') == std::string::npos || CheckFileExists(head) ||
                          CheckInSysFolders(head);
-    result = head_ok && (CheckFileExists(part) || CheckInSysFolders(part));
+    // A second path on a drive that cannot be judged may be there.
+    result = head_ok &&
+             (!CanJudgeDriveOf(part) || CheckFileExists(part) || CheckInSysFolders(part));
   } else {
     result = CheckInSysFolders(t);
     if (!result) {

@@ -22,15 +22,21 @@ class FileReferenceCheck {
 
   // True when the reference in sPath is sound or cannot be judged. A list
   // of two or more entries separated by ";" is False only when every entry
-  // is; an entry without a drive reference cannot be judged.
+  // is; an entry without a drive reference cannot be judged. Nor can a
+  // reference on a drive beyond T:, or on one the process does not have,
+  // that does not answer or whose type is unknown.
   bool CheckValid(std::string sPath);
   // True when sPath names a file in the Windows folder (only for a name
-  // without ":"), its "system\" or its "system32\" folder.
+  // without ":"), its "system\" or its "system32\" folder (or, as
+  // CheckFileExists asks it, SysWOW64).
   bool CheckInSysFolders(const std::string& sPath);
   std::string WinDir();
   // False only when the path names nothing (or cannot be a path).
   bool CheckFolderExists(const std::string& path);
   bool CheckFileExists(const std::string& path);
+  // Both ask a missing path below <Windows>\System32 again in SysWOW64
+  // (see system32_redirection.h): what 32-bit programs register names
+  // System32 and means SysWOW64. Sound when either has it.
   std::string SpecialFolderPath(int csidl);
 
   // A scan asks about the same paths again and again (one missing program
@@ -43,13 +49,23 @@ class FileReferenceCheck {
   void BeginScan();
   void EndScan();
 
-  // The system's drives; within a scan asked once (each drive's type is a
-  // question to its device, and the CD-ROM/network filter asks per row).
+  // The system's drives; within a scan asked once (each drive's type and
+  // readiness is a question to its device, and the CD-ROM/network filter
+  // asks per row).
   const std::vector<platform::Drive>& Drives();
 
  private:
   // One reading from its first drive reference on; False when it has none.
   bool CheckDriveReading(std::string t);
+  // Whether what a path on the drive of `letter` names can be known: the
+  // process has the drive, it answers, and its type is known.
+  bool CanJudgeDrive(char letter);
+  // CanJudgeDrive for a text that begins with a drive root ("X:\"); any
+  // other text is judged.
+  bool CanJudgeDriveOf(const std::string& text);
+  // The file system's answers, from the scan's memory within a scan.
+  bool FileThere(const std::string& path);
+  bool FolderMayBeThere(const std::string& path);
 
   // What `path` names, asked once per scan: one question answers both
   // whether it is a file and whether it is a folder. Windows paths ignore
@@ -59,8 +75,6 @@ class FileReferenceCheck {
   // costs a question but never gives a wrong answer (how such letters fold
   // depends on the volume).
   platform::PathKind RememberedKind(const std::string& path);
-  // True for a text no file system can have a file or folder by.
-  static bool CannotExist(const std::string& path);
 
   platform::FileSystem& files_;
   std::optional<std::string> windows_folder_;  // fetched once; it does not change while we run

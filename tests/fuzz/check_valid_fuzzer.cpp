@@ -28,9 +28,10 @@ constexpr std::uint32_t kValueTypes[] = {platform::kRegNone,  platform::kRegSz,
 // Questions of one judgement outside a scan: the text as it stands (a
 // folder and a file), then per reading of a drive path at most ten (the
 // cut text, the second drive's two names with the system folders, the
-// folder): a single reading, or each entry of a ";" list.
-constexpr int kQuestionsAsItStands = 2;
-constexpr int kQuestionsPerReading = 10;
+// folder): a single reading, or each entry of a ";" list. Each of them may
+// be asked a second time in SysWOW64 when it lies below System32.
+constexpr int kQuestionsAsItStands = 2 * 2;
+constexpr int kQuestionsPerReading = 2 * 10;
 
 bool IsStringType(std::uint32_t type) {
   return type == platform::kRegSz || type == platform::kRegExpandSz ||
@@ -73,7 +74,8 @@ void FillFileSystem(FuzzedDataProvider& input, const std::string& text,
   for (int i = 0; i < drives; ++i) {
     files.AddDrive(input.ConsumeIntegralInRange('A', 'Z'),
                    input.ConsumeIntegralInRange<int>(platform::kDriveUnknown,
-                                                     platform::kDriveRamDisk));
+                                                     platform::kDriveRamDisk),
+                   input.ConsumeBool());
   }
   const int entries = input.ConsumeIntegralInRange(0, 8);
   for (int i = 0; i < entries; ++i) {
@@ -106,14 +108,24 @@ bool HasDriveReading(const std::string& text) {
   return drive != std::string::npos && drive > 0;
 }
 
-// A single reading on a drive beyond T: is not judged: sound, without a
-// question beyond the text as it stands.
-bool IsUnjudgedDrive(const std::string& text) {
+// Whether the file system has the drive of `letter`, ready and of a known type.
+bool HasJudgedDrive(platform::MemoryFileSystem& files, char letter) {
+  for (const platform::Drive& drive : files.Drives()) {
+    if (drive.letter == letter) return drive.ready && drive.type != platform::kDriveUnknown;
+  }
+  return false;
+}
+
+// A single reading on a drive beyond T:, or on one that the file system
+// does not have, that is not ready or of unknown type, is not judged:
+// sound, without a question beyond the text as it stands.
+bool IsUnjudgedDrive(platform::MemoryFileSystem& files, const std::string& text) {
   const std::string t = WithoutQuotesAndRundll(text);
   const std::size_t drive = t.find(":\\");
   if (t.find(';') != std::string::npos || drive == std::string::npos || drive == 0) return false;
-  const char letter = common::UpperAscii(t[drive - 1]);
-  return letter >= 'U' && letter <= 'Z';
+  // The reading starts at the character before ":\" (its first byte).
+  const char letter = common::UpperAscii(t[common::PreviousChar(t, drive)]);
+  return (letter >= 'U' && letter <= 'Z') || !HasJudgedDrive(files, letter);
 }
 
 void CheckJudgement(platform::MemoryFileSystem& files, const std::string& text) {
@@ -128,7 +140,7 @@ void CheckJudgement(platform::MemoryFileSystem& files, const std::string& text) 
     FUZZ_CHECK(questions <= kQuestionsAsItStands);
   }
   FUZZ_CHECK(check.CheckValid(text) == sound);
-  if (IsUnjudgedDrive(text)) FUZZ_CHECK(sound && questions <= kQuestionsAsItStands);
+  if (IsUnjudgedDrive(files, text)) FUZZ_CHECK(sound && questions <= kQuestionsAsItStands);
 
   check.BeginScan();
   before = files.QueryCount();

@@ -20,6 +20,7 @@ class ComScannerTest : public fakes::ScanFixture {
   void SetUp() override {
     window.caption = kept.stop_caption;  // inside a scan
     files.AddFile("C:\\Present\\server.dll");
+    for (const char letter : {'P', 'Q', 'Z'}) files.AddDrive(letter, platform::kDriveFixed);
   }
 };
 

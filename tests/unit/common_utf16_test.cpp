@@ -50,6 +50,15 @@ TEST(Utf16, LittleEndianBytes) {
   EXPECT_EQ(common::Utf16FromLeBytes(""), u"");
 }
 
+// As Windows counts a name's length: a character beyond U+FFFF takes two units.
+TEST(Utf16, LengthInUnits) {
+  const std::u16string texts[] = {u""s, u"C:\\Temp"s, u"\x00E4\x00F6\x00FC\x20AC"s,
+                                  u"a\xD83D\xDE00z"s, u"\xD800"s};
+  for (const std::u16string& units : texts) {
+    EXPECT_EQ(common::Utf16Length(common::Utf16ToWtf8(units)), units.size());
+  }
+}
+
 // WTF-8 carries every UTF-16 text, unpaired surrogates too, and gives it
 // back unchanged; for all other text it is UTF-8.
 TEST(Wtf8, EveryUtf16TextComesBackUnchanged) {

@@ -22,6 +22,7 @@ class FontScannerTest : public fakes::ScanFixture {
     files.SetSpecialFolder(kCsidlFonts, "C:\\WINDOWS\\Fonts");
     files.AddFile("C:\\WINDOWS\\Fonts\\present.ttf");
     files.AddFile("C:\\Users\\Ann\\AppData\\Local\\Microsoft\\Windows\\Fonts\\mine.ttf");
+    files.AddDrive('D', platform::kDriveFixed);
   }
   void Font(const std::string& path, const std::string& name, const std::string& data) {
     registry.SetString(kLocalMachine, path, name, data);

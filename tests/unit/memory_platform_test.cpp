@@ -369,15 +369,56 @@ TEST(MemoryFileSystem, RelativePathsStartAtTheCurrentDirectory) {
   EXPECT_FALSE(files.FileExists("Exclude.lst"));
 }
 
-TEST(MemoryFileSystem, TextsThatCannotBePathsNameNothing) {
+// As Windows answers: a text that is no path names nothing; a name the
+// system refuses (invalid or too long) cannot be examined.
+TEST(MemoryFileSystem, TextsThatCannotBePaths) {
   MemoryFileSystem files;
   files.AddFile("C:\\a.exe");
-  for (const char* text : {"\"C:\\a.exe\"", "C:\\a.exe|", "C:\\a*.exe", "C:\\a?.exe",
-                           "C:\\<a.exe", "C:\\a.exe>", "C:\\a.exe:stream", "C::\\a.exe",
-                           ":C\\a.exe", "1:\\a.exe", "", "\\\\server\\share\\a.exe"}) {
+  for (const char* text : {"C:\\a.exe:stream", "C::\\a.exe", ":C\\a.exe", "1:\\a.exe", "",
+                           "\\\\server\\share\\a.exe"}) {
     EXPECT_FALSE(files.FileExists(text)) << text;
     EXPECT_EQ(files.QueryFolder(text), FolderState::kNotFound) << text;
+    EXPECT_EQ(files.QueryPath(text), platform::PathKind::kNothing) << text;
   }
+  EXPECT_EQ(files.QueryPath(std::string("C:\\a.exe\0|", 10)), platform::PathKind::kNothing);
+  const std::string long_name(256, 'n');
+  for (const std::string& text : {std::string("\"C:\\a.exe\""), std::string("C:\\a.exe|"),
+                                  std::string("C:\\a*.exe"), std::string("C:\\a?.exe"),
+                                  std::string("C:\\<a.exe"), std::string("C:\\a.exe>"),
+                                  std::string("C:\\a\t.exe"), "C:\\" + long_name,
+                                  "C:\\" + long_name + "\\a.exe"}) {
+    EXPECT_FALSE(files.FileExists(text)) << text;
+    EXPECT_EQ(files.QueryFolder(text), FolderState::kUnknown) << text;
+    EXPECT_EQ(files.QueryPath(text), platform::PathKind::kUnknown) << text;
+  }
+}
+
+// A path longer than the longest path is a name the system calls too long.
+TEST(MemoryFileSystem, PathsBeyondTheLongestCannotBeExamined) {
+  MemoryFileSystem files;
+  std::string deep = "C:\\Cache";
+  while (deep.size() < 300) deep += "\\folder";
+  files.AddFile(deep + "\\present.dat");
+  EXPECT_EQ(files.QueryPath(deep + "\\present.dat"), platform::PathKind::kFile);
+  EXPECT_EQ(files.QueryPath(deep + "\\missing.dat"), platform::PathKind::kNothing);
+  EXPECT_EQ(files.QueryPath(deep), platform::PathKind::kFolder);
+
+  files.SetLongestPath(deep.size());
+  EXPECT_EQ(files.QueryPath(deep), platform::PathKind::kFolder);
+  for (const std::string& beyond : {deep + "\\present.dat", deep + "\\missing.dat"}) {
+    EXPECT_FALSE(files.FileExists(beyond));
+    EXPECT_EQ(files.QueryFolder(beyond), FolderState::kUnknown);
+    EXPECT_EQ(files.QueryPath(beyond), platform::PathKind::kUnknown);
+  }
+  // Relative paths count as the absolute path they name; UTF-16 units count.
+  files.SetCurrentDirectory(deep);
+  EXPECT_EQ(files.QueryPath("x"), platform::PathKind::kUnknown);
+  files.SetLongestPath(12);
+  const std::string five_letters = "\xC3\xA4\xC3\xB6\xC3\xBC\xC3\x9F\xE2\x82\xAC";  // 11 bytes
+  const std::string five_faces = "\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80"
+                                 "\xF0\x9F\x98\x80\xF0\x9F\x98\x80";  // 10 units
+  EXPECT_EQ(files.QueryPath("C:\\" + five_letters), platform::PathKind::kNothing);
+  EXPECT_EQ(files.QueryPath("C:\\" + five_faces), platform::PathKind::kUnknown);
 }
 
 TEST(MemoryFileSystem, DrivesAndUnreadablePlaces) {
@@ -400,6 +441,32 @@ TEST(MemoryFileSystem, DrivesAndUnreadablePlaces) {
   EXPECT_EQ(files.QueryFolder("E:\\Setup"), FolderState::kUnknown);
   EXPECT_EQ(files.QueryFolder("C:\\SecretService"), FolderState::kNotFound);
   EXPECT_FALSE(files.FileExists("C:\\Secret\\inner\\x.dll"));
+}
+
+// A drive that is not ready is listed, and nothing on it can be examined.
+TEST(MemoryFileSystem, DrivesThatAreNotReady) {
+  MemoryFileSystem files;
+  files.AddFile("F:\\Card\\photo.jpg");
+  files.AddDrive('F', platform::kDriveRemovable, false);
+  files.AddDrive('R', platform::kDriveCdRom, false);
+  const auto drives = files.Drives();
+  ASSERT_EQ(drives.size(), 3u);
+  EXPECT_TRUE(drives[0].ready);
+  EXPECT_EQ(drives[1].letter, 'F');
+  EXPECT_EQ(drives[1].type, platform::kDriveRemovable);
+  EXPECT_FALSE(drives[1].ready);
+  EXPECT_EQ(drives[2].letter, 'R');
+  EXPECT_FALSE(drives[2].ready);
+  for (const char* path : {"F:\\Card\\photo.jpg", "F:\\", "F:\\missing", "R:\\setup.exe"}) {
+    EXPECT_FALSE(files.FileExists(path)) << path;
+    EXPECT_EQ(files.QueryFolder(path), FolderState::kUnknown) << path;
+  }
+  std::string bytes;
+  EXPECT_FALSE(files.ReadFile("F:\\Card\\photo.jpg", &bytes));
+  EXPECT_TRUE(files.ListFolder("F:\\Card").empty());
+
+  files.AddDrive('F', platform::kDriveRemovable);  // the card is back
+  EXPECT_TRUE(files.FileExists("F:\\Card\\photo.jpg"));
 }
 
 // A file added where a folder is: every question answers as the folder.

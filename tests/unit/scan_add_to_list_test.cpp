@@ -42,26 +42,76 @@ struct FilterCase {
   bool listed;
 };
 
-TEST_F(AddToListTest, LeavesCdRomAndNetworkDrivesAloneWhenAsked) {
+// A removable drive comes and goes as a CD-ROM does: the box leaves it
+// alone too.
+TEST_F(AddToListTest, LeavesCdRomNetworkAndRemovableDrivesAloneWhenAsked) {
+  files.AddDrive('F', platform::kDriveRemovable, false);
+  files.AddDrive('G', platform::kDriveFixed);
+  files.AddDrive('M', platform::kDriveRamDisk);
+  files.AddDrive('K', platform::kDriveUnknown);
   const FilterCase cases[] = {
       {true, "D:\\setup.exe", false},           // CD-ROM
       {false, "D:\\setup.exe", true},
       {true, "N:\\share\\tool.exe", false},     // network
+      {false, "N:\\share\\tool.exe", true},
+      {true, "E:\\tool.exe", false},            // removable
+      {false, "E:\\tool.exe", true},
+      {true, "F:\\tool.exe", false},            // removable, not ready
       {true, "d:\\setup.exe", true},            // no drive is written "d:\"
       {true, "\"D:\\setup.exe\" /s", true},     // a quoted path has no drive root
       {true, "Rundll32 D:\\x.dll,Run", true},
-      {true, "E:\\tool.exe", true},             // removable
       {true, "C:\\tool.exe", true},             // fixed
+      {true, "G:\\tool.exe", true},
+      {true, "M:\\tool.exe", true},             // RAM disk
+      {true, "K:\\tool.exe", true},             // unknown type
       {true, "X:\\tool.exe", true},             // no such drive
       {true, "no drive", true},
   };
+  int listed = 0;
   for (const FilterCase& c : cases) {
     window.skip_cd_lan = c.skip_cd_lan;
     window.problems.clear();
     Add(c.data);
     EXPECT_EQ(window.problems.size(), c.listed ? 1u : 0u) << c.data << " " << c.skip_cd_lan;
+    listed += c.listed;
   }
-  EXPECT_EQ(engine.ProblemCount(), 8) << "only listed rows count";
+  EXPECT_EQ(engine.ProblemCount(), listed) << "only listed rows count";
+}
+
+// Through the walker: a path on a drive that cannot be judged is never
+// listed; the box leaves CD-ROM, network and removable drives alone.
+TEST_F(AddToListTest, EachDriveStateInAScan) {
+  files.AddDrive('F', platform::kDriveRemovable, false);
+  files.AddDrive('G', platform::kDriveFixed);
+  files.AddDrive('M', platform::kDriveRamDisk);
+  files.AddDrive('K', platform::kDriveUnknown);
+  files.AddDrive('O', platform::kDriveCdRom, false);
+  const struct {
+    const char* data;
+    bool listed_with_box;
+    bool listed_without_box;
+  } cases[] = {
+      {"H:\\gone.exe", false, false},  // absent
+      {"F:\\gone.exe", false, false},  // removable, not ready
+      {"O:\\gone.exe", false, false},  // CD-ROM, no disc
+      {"K:\\gone.exe", false, false},  // unknown type
+      {"E:\\gone.exe", false, true},   // removable
+      {"D:\\gone.exe", false, true},   // CD-ROM
+      {"N:\\gone.exe", false, true},   // network
+      {"G:\\gone.exe", true, true},    // fixed
+      {"M:\\gone.exe", true, true},    // RAM disk
+  };
+  window.caption = kept.stop_caption;  // inside a scan
+  for (const auto& c : cases) {
+    registry.SetString(kCurrentUser, "software\\Vendor", "v", c.data);
+    for (const bool box : {true, false}) {
+      window.skip_cd_lan = box;
+      window.problems.clear();
+      engine.WalkKey(kCurrentUser, "software");
+      EXPECT_EQ(window.problems.size(), (box ? c.listed_with_box : c.listed_without_box) ? 1u : 0u)
+          << c.data << (box ? " with the box" : " without");
+    }
+  }
 }
 
 TEST(Drives, NamesRootsAndDrives) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "common/strings.h"
 #include "platform/memory_file_system.h"
@@ -12,6 +13,7 @@ class CheckValidTest : public ::testing::Test {
  protected:
   CheckValidTest() {
     files.AddDrive('D', platform::kDriveFixed);
+    files.AddDrive('T', platform::kDriveFixed);
     for (const char* path : {
              "C:\\WINDOWS\\notepad.exe",
              "C:\\WINDOWS\\system\\old.drv",
@@ -128,6 +130,196 @@ TEST_F(CheckValidTest, EscapedOrImpossiblePathsAreNotJudged) {
   for (const Reference& reference : cases) {
     EXPECT_EQ(check.CheckValid(reference.text), reference.sound) << reference.text;
   }
+}
+
+// A drive the process does not have (a user's mapped or subst drive, seen
+// from an elevated session; an unplugged stick), one that does not answer
+// or one of unknown type cannot be judged: paths on it are sound, as on a
+// drive beyond T:. Every other drive is judged, whatever its type.
+TEST_F(CheckValidTest, DrivesItCannotSeeAreNotJudged) {
+  files.AddDrive('E', platform::kDriveRemovable, false);  // a card reader without its card
+  files.AddFile("F:\\PortableApps\\app.exe");
+  files.AddDrive('F', platform::kDriveRemovable);
+  files.AddDrive('G', platform::kDriveFixed);
+  files.AddDrive('N', platform::kDriveNetwork);
+  files.AddFile("R:\\setup.exe");
+  files.AddDrive('R', platform::kDriveCdRom);
+  files.AddDrive('S', platform::kDriveCdRom, false);  // no disc
+  files.AddDrive('M', platform::kDriveRamDisk);
+  files.AddDrive('K', platform::kDriveUnknown);
+  const Reference cases[] = {
+      // Absent (H:), not ready, of unknown type: not judged.
+      {"H:\\Documents\\report.docx", true},
+      {"h:\\documents\\report.docx", true},
+      {"\"H:\\App\\app.exe\" /s", true},
+      {"E:\\PortableApps\\app.exe", true},
+      {"S:\\setup.exe", true},
+      {"K:\\gone.exe", true},
+      // Removable, fixed, network, CD-ROM, RAM disk: judged.
+      {"F:\\PortableApps\\app.exe", true},
+      {"F:\\PortableApps\\gone.exe", false},
+      {"G:\\gone.exe", false},
+      {"N:\\share\\gone.exe", false},
+      {"R:\\setup.exe", true},
+      {"R:\\gone.exe", false},
+      {"M:\\temp\\gone.tmp", false},
+      // In a list, and as the second path after a program.
+      {"C:\\Gone;H:\\Tools", true},
+      {"C:\\Gone;G:\\Tools", false},
+      {"C:\\Vendor\\a.exe H:\\Data\\b.dat", true},
+      {"C:\\Vendor\\a.exe G:\\Data\\b.dat", false},
+      {"C:\\Vendor\\missing.exe H:\\Data\\b.dat", false},  // the program decides
+  };
+  for (const bool scanning : {false, true}) {
+    if (scanning) check.BeginScan();
+    for (const Reference& reference : cases) {
+      EXPECT_EQ(check.CheckValid(reference.text), reference.sound)
+          << reference.text << (scanning ? " in a scan" : "");
+    }
+    if (scanning) check.EndScan();
+  }
+}
+
+// The drives are asked for once per scan; outside a scan each judgement
+// asks, so a drive that comes or goes is seen.
+TEST(CheckValidDrives, AScanAsksForTheDrivesOnce) {
+  class CountedDrives : public platform::MemoryFileSystem {
+   public:
+    std::vector<platform::Drive> Drives() override {
+      ++asked;
+      return MemoryFileSystem::Drives();
+    }
+    int asked = 0;
+  } files;
+  scan::FileReferenceCheck check{files};
+
+  EXPECT_TRUE(check.CheckValid("H:\\gone.exe"));
+  EXPECT_TRUE(check.CheckValid("H:\\gone.exe"));
+  EXPECT_EQ(files.asked, 2);
+  files.AddDrive('H', platform::kDriveNetwork);
+  EXPECT_FALSE(check.CheckValid("H:\\gone.exe"));
+
+  files.asked = 0;
+  check.BeginScan();
+  for (const char* text : {"H:\\gone.exe", "C:\\gone.exe;H:\\gone", "E:\\x.exe", "C:\\Gone"}) {
+    check.CheckValid(text);
+    check.Drives();
+  }
+  files.AddDrive('E', platform::kDriveFixed);
+  EXPECT_TRUE(check.CheckValid("E:\\other.exe")) << "the scan's drive list stands";
+  EXPECT_EQ(files.asked, 1);
+  check.EndScan();
+  check.BeginScan();
+  EXPECT_FALSE(check.CheckValid("E:\\other.exe")) << "a new scan asks again";
+  check.EndScan();
+}
+
+// 32-bit programs name System32 and are given SysWOW64: a missing System32
+// path is asked there too, but for the folders the redirector leaves alone.
+TEST_F(CheckValidTest, AsksSystem32PathsInSysWow64Too) {
+  for (const char* path : {
+           "C:\\WINDOWS\\SysWOW64\\only32.dll",
+           "C:\\WINDOWS\\system32\\both.dll",
+           "C:\\WINDOWS\\SysWOW64\\both.dll",
+           "C:\\WINDOWS\\system32\\only64.dll",
+           "C:\\WINDOWS\\SysWOW64\\drivers\\wow.sys",
+           "C:\\WINDOWS\\SysWOW64\\drivers\\etc\\hosts32",
+           "C:\\WINDOWS\\SysWOW64\\spool\\drivers\\x32.dll",
+           "C:\\WINDOWS\\SysWOW64\\catroot2\\x32.cat",
+       }) {
+    files.AddFile(path);
+  }
+  files.AddFolder("C:\\WINDOWS\\SysWOW64\\Vendor");
+  const Reference cases[] = {
+      // Only in SysWOW64, in both, in neither.
+      {"C:\\WINDOWS\\system32\\only32.dll", true},
+      {"C:\\WINDOWS\\system32\\both.dll", true},
+      {"C:\\WINDOWS\\system32\\neither.dll", false},
+      {"C:\\WINDOWS\\SysWOW64\\only64.dll", false},  // SysWOW64 means SysWOW64
+      // In any letter case, with "/" or doubled separators.
+      {"c:\\windows\\SYSTEM32\\ONLY32.DLL", true},
+      {"C:/Windows/System32/only32.dll", true},
+      {"C:\\WINDOWS\\\\System32\\only32.dll", true},
+      // Command lines, icon indexes, folders.
+      {"\"C:\\WINDOWS\\system32\\only32.dll\" /s", true},
+      {"Rundll32 C:\\WINDOWS\\system32\\only32.dll,Entry", true},
+      {"C:\\WINDOWS\\system32\\only32.dll,-101", true},
+      {"C:\\WINDOWS\\system32\\Vendor", true},
+      {"C:\\WINDOWS\\system32\\Vendor\\gone.exe", false},
+      // The redirector's exceptions: drivers\etc, spool, catroot2; drivers is redirected.
+      {"C:\\WINDOWS\\system32\\drivers\\wow.sys", true},
+      {"C:\\WINDOWS\\system32\\drivers\\etc\\hosts32", false},
+      {"C:\\WINDOWS\\system32\\spool\\drivers\\x32.dll", false},
+      {"C:\\WINDOWS\\system32\\CatRoot2\\x32.cat", false},
+      // %SYSTEMROOT% becomes the Windows folder first; other spellings cut the text.
+      {"C:\\NoSuch %SYSTEMROOT%\\system32\\only32.dll", true},
+      {"C:\\NoSuch %SYSTEMROOT%\\System32\\neither.dll", false},
+      {"C:\\Vendor\\a.exe %SYSTEMROOT%\\system32\\only32.dll", true},
+      {"C:\\NoSuch %SystemRoot%\\system32\\only32.dll", false},
+  };
+  for (const Reference& reference : cases) {
+    EXPECT_EQ(check.CheckValid(reference.text), reference.sound) << reference.text;
+  }
+  // The search for a bare name looks in SysWOW64 as it does in system32.
+  const Reference bare[] = {
+      {"only32.dll", true},       {"both.dll", true},
+      {"only64.dll", true},       {"neither.dll", false},
+      {"drivers\\wow.sys", true}, {"drivers\\etc\\hosts32", false},
+  };
+  for (const Reference& reference : bare) {
+    EXPECT_EQ(check.CheckInSysFolders(reference.text), reference.sound) << reference.text;
+  }
+}
+
+// A path of 260 characters or more is asked like any other; one the file
+// system calls too long to name cannot be judged.
+TEST_F(CheckValidTest, LongPathsAreAsked) {
+  std::string deep = "C:\\ProgramData\\Package Cache";
+  while (deep.size() < 300) deep += "\\{0a1b2c3d-4e5f}";
+  files.AddFile(deep + "\\setup.exe");
+  const std::string present = deep + "\\setup.exe";
+  const std::string missing = deep + "\\gone.exe";
+  ASSERT_GE(present.size(), 300u);
+  const Reference cases[] = {
+      {present.c_str(), true},
+      {missing.c_str(), false},
+  };
+  for (const Reference& reference : cases) {
+    EXPECT_EQ(check.CheckValid(reference.text), reference.sound) << reference.text;
+    EXPECT_EQ(check.CheckValid("\"" + std::string(reference.text) + "\" /uninstall"),
+              reference.sound)
+        << reference.text;
+  }
+  files.SetLongestPath(deep.size() + 4);
+  EXPECT_TRUE(check.CheckValid(present));
+  EXPECT_TRUE(check.CheckValid(missing)) << "too long to name: not judged";
+  EXPECT_FALSE(check.CheckValid(deep + "\\x")) << "short enough to be asked";
+}
+
+// Windows calls a text with a character no name holds, or a name longer
+// than any file system takes, an invalid name, an answer that cannot be
+// judged. Such texts are not asked about: a broken reference written with
+// quotes, arguments or a long tail is judged by its readings as before.
+TEST_F(CheckValidTest, TextsNoNameCanHoldAreNotAsked) {
+  const std::string tail(300, 'a');
+  const std::string cases[] = {
+      "\"C:\\Gone\\app.exe\" /s",
+      "C:\\Gone\\app.exe -a:1 -b:2",
+      "C:\\Gone\\app.exe /url:http://host/x",
+      "Rundll32 C:\\Gone\\x.dll,Run",
+      "C:\\Gone\\app.exe " + tail,
+      "C:\\Gone\\" + tail + ".exe",
+  };
+  for (const std::string& text : cases) {
+    const int before = files.QueryCount();
+    EXPECT_FALSE(check.CheckFolderExists(text)) << text;
+    EXPECT_FALSE(check.CheckFileExists(text)) << text;
+    EXPECT_EQ(files.QueryCount(), before) << text;
+    EXPECT_FALSE(check.CheckValid(text)) << text;
+  }
+  EXPECT_EQ(files.QueryPath(cases[0]), platform::PathKind::kUnknown) << "what asking would give";
+  EXPECT_TRUE(check.CheckValid("\"C:\\Program Files\\Vendor\\app.exe\" -a:1 -b:2"));
+  EXPECT_TRUE(check.CheckValid("C:\\Program Files\\Vendor\\app.exe " + tail));
 }
 
 TEST_F(CheckValidTest, WhatCannotBeExaminedIsSound) {

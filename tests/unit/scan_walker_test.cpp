@@ -131,6 +131,7 @@ TEST_F(WalkerTest, WalksFromTheTopOfAHive) {
 }
 
 TEST_F(WalkerTest, JudgesDrivesAToPOnly) {
+  for (const char letter : {'A', 'P', 'Q', 'T', 'Z'}) files.AddDrive(letter, platform::kDriveFixed);
   const std::pair<const char*, bool> cases[] = {
       {"A:\\missing.exe", true},  {"P:\\missing.exe", true},  {"p:\\missing.exe", true},
       {"Q:\\missing.exe", false}, {"T:\\missing.exe", false}, {"Z:\\missing.exe", false},

@@ -18,6 +18,7 @@ class SharedDllScannerTest : public fakes::ScanFixture {
   void SetUp() override {
     window.caption = kept.stop_caption;  // inside a scan
     files.AddFile("C:\\WINDOWS\\system32\\present.dll");
+    files.AddDrive('R', platform::kDriveFixed);
   }
   void Shared(const std::string& path, const std::string& name, std::uint32_t count = 1) {
     registry.SetDword(kLocalMachine, path, name, count);

@@ -12,6 +12,7 @@
 #include "common/strings.h"
 #include "platform/memory_file_system.h"
 #include "platform/memory_registry.h"
+#include "platform/win32/long_path.h"
 #include "platform/win32/text_convert.h"
 #include "platform/win32/win32_file_system.h"
 #include "platform/win32/win32_registry.h"
@@ -489,14 +490,54 @@ TYPED_TEST(FileSystemContract, FilesAndFoldersByPath) {
   }
 }
 
-TYPED_TEST(FileSystemContract, TextsThatCannotBePathsNameNothing) {
+// A text that is no path names nothing; a name the system refuses cannot
+// be examined (what it names is not known, never "missing").
+TYPED_TEST(FileSystemContract, TextsThatCannotBePaths) {
   const std::string file = this->base_ + "\\file.txt";
   for (const std::string& text : std::vector<std::string>{
-           "\"" + file + "\"", file + "\"", file + "|x", this->base_ + "\\*.txt",
-        this->base_ + "\\file.tx?", this->base_ + "\\<file.txt>", file + ":stream",
-        "C:\\a:b\\c", std::string(file + '\0' + "tail"), "\"" + this->base_ + "\""}) {
+           file + ":stream", "C:\\a:b\\c", std::string(file + '\0' + "tail")}) {
     EXPECT_FALSE(this->fs().FileExists(text)) << text;
     EXPECT_EQ(this->fs().QueryFolder(text), FolderState::kNotFound) << text;
+    EXPECT_EQ(this->fs().QueryPath(text), platform::PathKind::kNothing) << text;
+  }
+  for (const std::string& text : std::vector<std::string>{
+           "\"" + file + "\"", file + "\"", file + "|x", this->base_ + "\\*.txt",
+           this->base_ + "\\file.tx?", this->base_ + "\\<file.txt>", this->base_ + "\\a\tb",
+           "\"" + this->base_ + "\""}) {
+    EXPECT_FALSE(this->fs().FileExists(text)) << text;
+    EXPECT_EQ(this->fs().QueryFolder(text), FolderState::kUnknown) << text;
+    EXPECT_EQ(this->fs().QueryPath(text), platform::PathKind::kUnknown) << text;
+  }
+}
+
+// Paths of 300 characters and more: asked, read, listed, made and deleted.
+TYPED_TEST(FileSystemContract, LongPaths) {
+  auto& fs = this->fs();
+  std::string deep = this->base_;
+  while (deep.size() < 300) {
+    deep += "\\a folder name of about forty characters";
+    EXPECT_TRUE(fs.CreateFolder(deep)) << deep.size();
+  }
+  const std::string file = deep + "\\file.txt";
+  ASSERT_TRUE(fs.ReplaceFile(file, "deep"));
+  EXPECT_TRUE(fs.FileExists(file));
+  EXPECT_EQ(fs.QueryPath(file), platform::PathKind::kFile);
+  EXPECT_EQ(fs.QueryFolder(deep), FolderState::kExists);
+  EXPECT_EQ(fs.QueryPath(deep + "/./file.txt"), platform::PathKind::kFile);
+  EXPECT_EQ(fs.QueryPath(deep + "\\..\\" + deep.substr(deep.rfind('\\') + 1) + "\\file.txt"),
+            platform::PathKind::kFile);
+  EXPECT_EQ(fs.QueryPath(deep + "\\gone.txt"), platform::PathKind::kNothing);
+  EXPECT_EQ(fs.QueryFolder(deep + "\\gone"), FolderState::kNotFound);
+  std::string read;
+  ASSERT_TRUE(fs.ReadFile(file, &read));
+  EXPECT_EQ(read, "deep");
+  const auto entries = fs.ListFolder(deep);
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].name, "file.txt");
+  EXPECT_TRUE(fs.DeleteFile(file));
+  EXPECT_FALSE(fs.FileExists(file));
+  for (; deep.size() > this->base_.size(); deep.resize(deep.rfind('\\'))) {
+    RemoveDirectoryW((L"\\\\?\\" + platform::Utf8ToWide(deep)).c_str());
   }
 }
 
@@ -545,6 +586,35 @@ TYPED_TEST(FileSystemContract, ReplaceReadListAndDelete) {
 
 // What only the real file system can show.
 
+// The file calls get a path that is long, or becomes long as an absolute
+// path, in the long form, normalised first: "\\?\" turns normalising off.
+TEST(LongPathForm, LongPathsGetTheLongForm) {
+  const std::wstring names = L"\\" + std::wstring(100, L'a') + L"\\" + std::wstring(100, L'b') +
+                             L"\\" + std::wstring(100, L'c');
+  wchar_t current[MAX_PATH] = {};
+  GetCurrentDirectoryW(MAX_PATH, current);
+  const std::wstring here = current;
+  const struct {
+    std::wstring path;
+    std::wstring given;
+  } cases[] = {
+      {L"C:\\Windows\\notepad.exe", L"C:\\Windows\\notepad.exe"},
+      {L"C:/Windows/notepad.exe", L"C:/Windows/notepad.exe"},
+      {L"notepad.exe", L"notepad.exe"},  // short enough from here
+      {L"C:" + names, L"\\\\?\\C:" + names},
+      {L"C:" + names + L"/./d/../e. ", L"\\\\?\\C:" + names + L"\\e"},
+      {L"\\\\server\\share" + names, L"\\\\?\\UNC\\server\\share" + names},
+      {L"\\\\?\\C:" + names + L"\\.", L"\\\\?\\C:" + names + L"\\."},  // already long
+      {names.substr(1), L"\\\\?\\" + (here.back() == L'\\' ? here : here + L'\\') +
+                            names.substr(1)},
+  };
+  for (const auto& c : cases) {
+    std::wstring path = c.path;
+    platform::UseLongFormWhenLong(&path);
+    EXPECT_EQ(path, c.given) << platform::WideToUtf8(c.path);
+  }
+}
+
 TEST(Win32FileSystem, DrivesAndSystemFolders) {
   platform::Win32FileSystem fs;
   const auto drives = fs.Drives();
@@ -552,6 +622,7 @@ TEST(Win32FileSystem, DrivesAndSystemFolders) {
                         [](const platform::Drive& drive) { return drive.letter == 'C'; });
   ASSERT_NE(c, drives.end());
   EXPECT_EQ(c->type, platform::kDriveFixed);
+  EXPECT_TRUE(c->ready);
   EXPECT_TRUE(std::is_sorted(drives.begin(), drives.end(),
                              [](auto& a, auto& b) { return a.letter < b.letter; }));
 

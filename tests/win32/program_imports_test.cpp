@@ -4,7 +4,7 @@
 // there and run with the administrator's rights. So every .exe and .dll of
 // the program folder imports, statically or delay-loaded, only DLLs that
 // Windows takes from System32 (phrasebook.dll is loaded by its full path and
-// is imported by none).
+// is imported by none). Each program's manifest declares it long-path aware.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -45,6 +45,29 @@ TEST(ProgramImportsTest, EveryModuleOfTheProgramFolderImportsOnlyFromSystem32) {
   for (const char* module : {"tidemark.exe", "hivesafe.exe", "language.exe", "phrasebook.dll"}) {
     EXPECT_TRUE(checked.count(module)) << module << " is not in " << folder.string();
   }
+}
+
+// The file calls take paths of MAX_PATH characters or more only from a
+// program whose manifest says so (where the machine's policy allows).
+TEST(ProgramManifestsTest, EveryProgramIsLongPathAware) {
+  const fs::path folder = fs::path(L"Z:" + fs::path(SUITE_PROGRAM_DIR).wstring());
+  int programs = 0;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+    if (Lower(entry.path().extension().string()) != ".exe") continue;
+    const std::string name = Lower(entry.path().filename().string());
+    const std::string manifest = Lower(pe::ReadPeFile(entry.path()).manifest);
+    const std::size_t element = manifest.find("<longpathaware ");
+    ASSERT_NE(element, std::string::npos) << name;
+    const std::size_t end = manifest.find("</longpathaware>", element);
+    ASSERT_NE(end, std::string::npos) << name;
+    const std::string text = manifest.substr(element, end - element);
+    EXPECT_NE(text.find("xmlns=\"http://schemas.microsoft.com/smi/2016/windowssettings\">true"),
+              std::string::npos)
+        << name << ": " << text;
+    EXPECT_NE(manifest.rfind("<windowssettings>", element), std::string::npos) << name;
+    ++programs;
+  }
+  EXPECT_EQ(programs, 4) << "tidemark, hivesafe, language and tidescan";
 }
 
 }  // namespace

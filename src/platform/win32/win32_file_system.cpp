@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/win32/handle_owners.h"
+#include "platform/win32/long_path.h"
 #include "platform/win32/win32_file_replace_steps.h"
 #include "platform/win32/text_convert.h"
 
@@ -32,19 +33,43 @@ struct FindCloser {
   void operator()(HANDLE handle) const { FindClose(handle); }
 };
 
-// The failures that mean the path names nothing or cannot be a path.
+// The failures that mean the path names nothing. A name the system calls
+// too long or invalid (ERROR_FILENAME_EXCED_RANGE, ERROR_INVALID_NAME,
+// ERROR_BAD_PATHNAME) is not among them: a path is asked in its long form,
+// so such an answer comes from a limit of the volume or of its file system
+// (a share, a FAT stick), and what the path names is then not known. The
+// file check does not ask about texts that no file system can have a name
+// by.
 bool IsNotFound(DWORD error) {
   switch (error) {
     case ERROR_FILE_NOT_FOUND:       // 2
     case ERROR_PATH_NOT_FOUND:       // 3
     case ERROR_INVALID_DRIVE:        // 15
-    case ERROR_INVALID_NAME:         // 123
-    case ERROR_BAD_PATHNAME:         // 161
-    case ERROR_FILENAME_EXCED_RANGE: // 206
       return true;
     default:
       return false;
   }
+}
+
+// No "insert a disk" box while the file system is asked: a drive without
+// its medium answers "not ready" instead.
+class QuietCriticalErrors {
+ public:
+  QuietCriticalErrors() { SetThreadErrorMode(SEM_FAILCRITICALERRORS, &previous_); }
+  ~QuietCriticalErrors() { SetThreadErrorMode(previous_, nullptr); }
+  QuietCriticalErrors(const QuietCriticalErrors&) = delete;
+  QuietCriticalErrors& operator=(const QuietCriticalErrors&) = delete;
+
+ private:
+  DWORD previous_ = 0;
+};
+
+// Whether the drive at `root` answers: it has a medium, its volume mounts,
+// its server can be reached (a drive without its medium says "not ready").
+// The free space is the cheapest question every volume answers: no label is
+// read.
+bool VolumeAnswers(const wchar_t* root) {
+  return GetDiskFreeSpaceExW(root, nullptr, nullptr, nullptr) != FALSE;
 }
 
 int DriveTypeOf(UINT type) {
@@ -70,10 +95,12 @@ std::int64_t UnixSeconds(const FILETIME& time) {
 const wchar_t* Win32FileSystem::Wide(const std::string& path) {
   if (path.find('\0') != std::string::npos) return nullptr;
   Utf8ToWide(path, &wide_);
+  UseLongFormWhenLong(&wide_);
   return wide_.c_str();
 }
 
 bool Win32FileSystem::FileExists(const std::string& path) {
+  const QuietCriticalErrors quiet;
   const wchar_t* wide = Wide(path);
   if (!wide) return false;
   DWORD attributes = GetFileAttributesW(wide);
@@ -81,6 +108,7 @@ bool Win32FileSystem::FileExists(const std::string& path) {
 }
 
 FolderState Win32FileSystem::QueryFolder(const std::string& path) {
+  const QuietCriticalErrors quiet;
   const wchar_t* wide = Wide(path);
   if (!wide || path.empty()) return FolderState::kNotFound;
   DWORD attributes = GetFileAttributesW(wide);
@@ -93,6 +121,7 @@ FolderState Win32FileSystem::QueryFolder(const std::string& path) {
 }
 
 PathKind Win32FileSystem::QueryPath(const std::string& path) {
+  const QuietCriticalErrors quiet;
   const wchar_t* wide = Wide(path);
   if (!wide || path.empty()) return PathKind::kNothing;
   const DWORD attributes = GetFileAttributesW(wide);
@@ -102,13 +131,18 @@ PathKind Win32FileSystem::QueryPath(const std::string& path) {
   return IsNotFound(GetLastError()) ? PathKind::kNothing : PathKind::kUnknown;
 }
 
+// The drives of this process's logon session: an elevated program does not
+// see the mapped or subst drives of the user's own session.
 std::vector<Drive> Win32FileSystem::Drives() {
+  const QuietCriticalErrors quiet;
   std::vector<Drive> drives;
   const DWORD mask = GetLogicalDrives();
   for (int i = 0; i < 26; ++i) {
     if (!(mask & (1u << i))) continue;
     const wchar_t root[] = {static_cast<wchar_t>(L'A' + i), L':', L'\\', L'\0'};
-    drives.push_back({static_cast<char>('A' + i), DriveTypeOf(GetDriveTypeW(root))});
+    Drive drive{static_cast<char>('A' + i), DriveTypeOf(GetDriveTypeW(root))};
+    drive.ready = drive.type != kDriveUnknown && VolumeAnswers(root);
+    drives.push_back(drive);
   }
   return drives;
 }
@@ -134,6 +168,7 @@ std::vector<FileEntry> Win32FileSystem::ListFolder(const std::string& path) {
   std::wstring pattern = Utf8ToWide(path);
   if (!pattern.empty() && pattern.back() != L'\\' && pattern.back() != L'/') pattern += L'\\';
   pattern += L'*';
+  UseLongFormWhenLong(&pattern);
   WIN32_FIND_DATAW found;
   HANDLE first = FindFirstFileW(pattern.c_str(), &found);
   if (first == INVALID_HANDLE_VALUE) return entries;
