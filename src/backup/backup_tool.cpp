@@ -40,7 +40,9 @@ bool BackupTool::StartBackup(const Date& today) {
     Tell(kFolderFailedId);
     return false;
   }
-  auto exporter = StartEditor("/e " + Quoted(BackupFile(backup_folder_, name)));
+  // An export shows nothing: the window follows it in the list.
+  auto exporter = StartEditor("/e " + Quoted(BackupFile(backup_folder_, name)),
+                              platform::StartWindow::kHidden);
   if (!exporter) return false;
   tracker_.Arm(name, std::move(exporter));
   return true;
@@ -48,8 +50,10 @@ bool BackupTool::StartBackup(const Date& today) {
 
 bool BackupTool::Restore(const std::string& name) {
   if (name.empty() || !Confirm("RBC_4")) return false;
-  // The editor asks its own question and reports its own result.
-  return StartEditor(Quoted(BackupFile(backup_folder_, name))) != nullptr;
+  // The editor asks its own question and reports its own result; for an
+  // import those are its only windows, so it starts shown.
+  return StartEditor(Quoted(BackupFile(backup_folder_, name)), platform::StartWindow::kShown) !=
+         nullptr;
 }
 
 bool BackupTool::Delete(const std::string& name) {
@@ -76,11 +80,12 @@ void BackupTool::AnnounceFailure() { Tell(kExportFailedId); }
 
 std::string BackupTool::EditorPath() { return files_.WindowsFolder() + "\\regedit.exe"; }
 
-std::unique_ptr<platform::RunningProcess> BackupTool::StartEditor(const std::string& arguments) {
+std::unique_ptr<platform::RunningProcess> BackupTool::StartEditor(const std::string& arguments,
+                                                                  platform::StartWindow window) {
   // The editor's path is quoted and given as the application, so a blank
   // in the Windows folder can never split the line.
   const std::string editor = EditorPath();
-  auto process = runner_.StartHidden(editor, Quoted(editor) + " " + arguments);
+  auto process = runner_.Start(editor, Quoted(editor) + " " + arguments, window);
   if (!process) Tell(kEditorFailedId);
   return process;
 }

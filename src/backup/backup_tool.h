@@ -59,7 +59,8 @@ class BackupTool {
   std::string EditorPath();
   // Starts the registry editor with `arguments`, hidden; null, after
   // telling the user, when it cannot start.
-  std::unique_ptr<platform::RunningProcess> StartEditor(const std::string& arguments);
+  std::unique_ptr<platform::RunningProcess> StartEditor(const std::string& arguments,
+                                                        platform::StartWindow window);
   // Asks the question `id` with OK and Cancel; true for OK.
   bool Confirm(const char* id);
   void Tell(const char* id);

@@ -22,14 +22,22 @@ class RunningProcess {
   virtual std::uint32_t ExitCode() = 0;
 };
 
+// How the started program's first window appears. Windows gives the
+// starter's show state to the first window a program shows, whatever that
+// window is: a program whose only window is a question must be started
+// shown, or the question stays hidden and the program waits for ever.
+enum class StartWindow { kHidden, kShown };
+
 class ProcessRunner {
  public:
   virtual ~ProcessRunner() = default;
   // Starts the program file `application` (full path, UTF-8) with
   // `command_line` (the whole line, the quoted program path first), its
-  // window hidden, without waiting for it. Null when it cannot start.
-  virtual std::unique_ptr<RunningProcess> StartHidden(const std::string& application,
-                                                      const std::string& command_line) = 0;
+  // first window as `window` says, without waiting for it. Null when it
+  // cannot start.
+  virtual std::unique_ptr<RunningProcess> Start(const std::string& application,
+                                                const std::string& command_line,
+                                                StartWindow window) = 0;
 };
 
 }  // namespace platform

@@ -159,7 +159,8 @@ void BackupWindow::OnCommand(int id, int code) {
       break;
     case kBackupLink9:
       platform::OpenWebPage(hwnd(), platform::kMakerWebAddress, program_folder_, boxes_,
-                            platform::HivesafeWebPageFailure(texts_, platform::kMakerWebAddress));
+                            platform::HivesafeWebPageFailure(texts_, platform::kMakerWebAddress),
+                            platform::ElevatedWebPageNotice(texts_, platform::kMakerWebAddress));
       break;
     default:
       break;

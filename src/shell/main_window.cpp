@@ -295,7 +295,7 @@ void MainWindow::OnLinkClicked(int index) {
       ShowPage(kPicTab2, false);
       break;
     case 9:
-      platform::OpenWebPage(hwnd(), platform::kMakerWebAddress, program_folder_, boxes_);
+      platform::OpenWebPage(hwnd(), platform::kMakerWebAddress, program_folder_, boxes_, texts_);
       break;
     case 10:
       ChangeLanguage();

@@ -226,7 +226,7 @@ void StartPage::OnCommand(int id, int code) {
       owner_.ChangeLanguage();
       break;
     case LinkId(9):
-      platform::OpenWebPage(hwnd(), platform::kMakerWebAddress, program_folder_, boxes_);
+      platform::OpenWebPage(hwnd(), platform::kMakerWebAddress, program_folder_, boxes_, texts_);
       break;
     default:
       break;

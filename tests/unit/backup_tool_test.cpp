@@ -74,6 +74,7 @@ TEST_F(BackupToolTest, FirstBackupMakesTheFolderAndExportsHidden) {
   EXPECT_EQ(runner_.starts[0].command_line,
             "\"C:\\WINDOWS\\regedit.exe\" /e "
             "\"D:\\My Tools\\Backups\\Windows Registry Backup 9-12-2010.reg\"");
+  EXPECT_EQ(runner_.starts[0].window, platform::StartWindow::kHidden);
   EXPECT_TRUE(tool_.tracker().Tracks(kToday));
   EXPECT_TRUE(Boxes().empty());
 }
@@ -109,7 +110,7 @@ TEST_F(BackupToolTest, EditorThatCannotStartIsToldAndTheLastExportStaysFollowed)
   EXPECT_EQ(Boxes(), (Strings{"No registry editor./" + std::to_string(kExclamation)}));
 }
 
-TEST_F(BackupToolTest, RestoreImportsTheChosenFileAfterOk) {
+TEST_F(BackupToolTest, RestoreImportsTheChosenFileShownAfterOk) {
   files_.AddFile(Backup("My.Registry"));
   EXPECT_TRUE(tool_.Restore("My.Registry"));
   EXPECT_EQ(Boxes(), (Strings{"Restore it?/" + std::to_string(kQuestion)}));
@@ -117,6 +118,8 @@ TEST_F(BackupToolTest, RestoreImportsTheChosenFileAfterOk) {
   EXPECT_EQ(runner_.starts[0].application, kEditor);
   EXPECT_EQ(runner_.starts[0].command_line,
             "\"C:\\WINDOWS\\regedit.exe\" \"D:\\My Tools\\Backups\\My.Registry.reg\"");
+  // The editor's question is its first window: shown, or it waits unseen.
+  EXPECT_EQ(runner_.starts[0].window, platform::StartWindow::kShown);
 
   runner_.fail = true;
   EXPECT_FALSE(tool_.Restore("My.Registry"));

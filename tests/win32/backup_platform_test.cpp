@@ -97,7 +97,7 @@ TEST_F(ProcessRunnerTest, RegistryEditorExportsTheSeededKeyIntoAFolderWithASpace
   const std::string command_line = "\"" + regedit + "\" /e \"" + platform::WideToUtf8(out.wstring()) +
                                    "\" HKEY_CURRENT_USER\\Software\\SuiteTest\\backupplat";
 
-  const auto process = runner_.StartHidden(regedit, command_line);
+  const auto process = runner_.Start(regedit, command_line, platform::StartWindow::kHidden);
   ASSERT_NE(process, nullptr);
   ASSERT_TRUE(WaitForEnd(*process, seconds(60)));
   EXPECT_TRUE(process->HasEnded()) << "an ended process stays ended";
@@ -116,8 +116,9 @@ TEST_F(ProcessRunnerTest, AnEditorCutShortEndsWithItsErrorCode) {
   const std::string editor =
       platform::WideToUtf8((fs::path(OwnPath()).parent_path() / L"stand_in_editor.exe").wstring());
   const fs::path out = folder_ / L"cut short.reg";
-  const auto process = runner_.StartHidden(
-      editor, "\"" + editor + "\" /e \"" + platform::WideToUtf8(out.wstring()) + "\"");
+  const auto process = runner_.Start(
+      editor, "\"" + editor + "\" /e \"" + platform::WideToUtf8(out.wstring()) + "\"",
+      platform::StartWindow::kHidden);
   ASSERT_NE(process, nullptr);
   ASSERT_TRUE(WaitForEnd(*process, seconds(60)));
   EXPECT_EQ(process->ExitCode(), 1u);
@@ -127,7 +128,7 @@ TEST_F(ProcessRunnerTest, AnEditorCutShortEndsWithItsErrorCode) {
 
 TEST_F(ProcessRunnerTest, MissingApplicationStartsNothing) {
   const std::string missing = platform::WideToUtf8((folder_ / L"no such program.exe").wstring());
-  EXPECT_EQ(runner_.StartHidden(missing, "\"" + missing + "\""), nullptr);
+  EXPECT_EQ(runner_.Start(missing, "\"" + missing + "\"", platform::StartWindow::kShown), nullptr);
 }
 
 // A named event that both processes open; closed when it goes out of scope.
@@ -150,10 +151,12 @@ TEST_F(ProcessRunnerTest, ARunningProcessHasNotEndedUntilItExits) {
   ASSERT_NE(ready.handle, nullptr);
   ASSERT_NE(go.handle, nullptr);
   const std::string self = OwnPath();
-  const auto child = runner_.StartHidden(
-      self, "\"" + self + "\" --gtest_also_run_disabled_tests"
-                          " --gtest_filter=ChildProcess.DISABLED_WaitsForTheParent " +
-                kReleaseFlag + name);
+  const auto child = runner_.Start(
+      self,
+      "\"" + self + "\" --gtest_also_run_disabled_tests"
+                    " --gtest_filter=ChildProcess.DISABLED_WaitsForTheParent " +
+          kReleaseFlag + name,
+      platform::StartWindow::kHidden);
   ASSERT_NE(child, nullptr);
 
   const bool started = WaitForSingleObject(ready.handle, 60'000) == WAIT_OBJECT_0;

@@ -595,4 +595,41 @@ TEST(HivesafeWindowFailureTest, AnExportEndingWithAnErrorIsToldOnceAndItsRowSays
   fs::remove_all(folder.parent_path(), ignored);
 }
 
+// The editor's first window takes the show state hivesafe starts it with:
+// the export's is hidden, the import's shown, since an import's only
+// windows are the editor's question and result, which must be seen.
+TEST(HivesafeEditorStartTest, TheImportStartsShownAndTheExportHidden) {
+  shell::RegisterControlClasses();
+  const fs::path folder = MakeProgramFolder(L"hivesafe show state test");
+  const fs::path windows_folder = folder.parent_path() / L"windows folder";
+  StandInWindowsFolder files(windows_folder);
+  platform::Win32ProcessRunner runner;
+  ScriptedBoxes boxes;  // OK to every question
+  platform::PhrasebookTexts texts;
+  platform::Win32LocaleFormat locale;
+  const fs::path record = windows_folder / L"regedit.exe.show";
+  const auto started = [&] {
+    std::vector<std::string> lines;
+    std::ifstream in(record);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  };
+  {
+    shell::BackupWindow window(files, runner, boxes, texts, locale,
+                               platform::WideToUtf8(folder.wstring()));
+    ASSERT_TRUE(window.Create());
+    const HWND list = window.control(shell::kLstBackups);
+    ASSERT_TRUE(PumpUntil([&] { return !boxes.shown.empty(); }, 60)) << "the export did not end";
+    const int row = RowOf(list, TodaysName());
+    ASSERT_GE(row, 0);
+    ListView_SetItemState(list, row, LVIS_SELECTED, LVIS_SELECTED);
+    Press(window.control(shell::kCmdRestore));
+    ASSERT_TRUE(PumpUntil([&] { return started().size() >= 2; }, 60)) << "no import started";
+    EXPECT_EQ(started(), (std::vector<std::string>{"export " + std::to_string(SW_HIDE),
+                                                   "import " + std::to_string(SW_SHOWNORMAL)}));
+  }
+  std::error_code ignored;
+  fs::remove_all(folder.parent_path(), ignored);
+}
+
 }  // namespace

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32/desktop_shell.h"
 #include "platform/win32/process_starter.h"
 #include "platform/win32/text_convert.h"
 #include "stand_in.h"
@@ -88,6 +89,15 @@ TEST_F(ProcessStarterTest, StartProgramHandsOnTheCallersWorkingFolder) {
   EXPECT_EQ(stand_in::WorkingFolder(program_), Utf8(work_folder_));
 
   EXPECT_FALSE(platform::StartProgram(Utf8(program_folder_ / L"missing.exe")));
+}
+
+// The desktop's shell opens what it is given, in the folder given, from
+// its own process: as the signed-in user. Wine's desktop (explorer.exe)
+// answers each step of the way there as Explorer does.
+TEST_F(ProcessStarterTest, TheDesktopShellOpensTheProgramInTheFolderGiven) {
+  ASSERT_TRUE(platform::OpenThroughDesktopShell(Utf8(program_), Utf8(work_folder_)));
+  EXPECT_EQ(stand_in::Starts(program_, 1), std::vector<std::string>{Utf8(program_) + " 1"});
+  EXPECT_EQ(stand_in::WorkingFolder(program_), Utf8(work_folder_));
 }
 
 }  // namespace

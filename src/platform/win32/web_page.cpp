@@ -2,7 +2,10 @@
 
 #include <shellapi.h>
 
+#include "common/strings.h"
+#include "platform/win32/desktop_shell.h"
 #include "platform/win32/text_convert.h"
+#include "platform/win32/win32_process_facts.h"
 
 namespace platform {
 
@@ -21,6 +24,15 @@ ShellExecuteFn FindShellExecute() {
       reinterpret_cast<void*>(GetProcAddress(shell, "ShellExecuteW")));
 }
 
+// The shell's "open" from this process; what it answers is not examined.
+bool OpenWithOwnShell(HWND window, const std::string& address, const std::string& folder) {
+  const ShellExecuteFn shell_execute = FindShellExecute();
+  if (!shell_execute) return false;
+  shell_execute(window, L"open", Utf8ToWide(address).c_str(), L"", Utf8ToWide(folder).c_str(),
+                SW_SHOWNORMAL);
+  return true;
+}
+
 }  // namespace
 
 WebPageFailure TidemarkWebPageFailure(const std::string& address) {
@@ -31,21 +43,36 @@ WebPageFailure HivesafeWebPageFailure(common::TextSource& texts, const std::stri
   return {texts.GetText("msgErrConnect") + " " + address, texts.GetText("msgBrowser")};
 }
 
-void OpenWebPage(HWND window, const std::string& address, const std::string& working_folder,
-                 MessageBoxes& boxes, const WebPageFailure& failure) {
-  const ShellExecuteFn shell_execute = FindShellExecute();
-  if (!shell_execute) {
-    // OK and Cancel do the same: nothing.
-    boxes.Show(window, failure.prompt, failure.title, MB_OKCANCEL | MB_ICONQUESTION);
-    return;
-  }
-  shell_execute(window, L"open", Utf8ToWide(address).c_str(), L"",
-                Utf8ToWide(working_folder).c_str(), SW_SHOWNORMAL);
+WebPageFailure ElevatedWebPageNotice(common::TextSource& texts, const std::string& address) {
+  return {common::ReplaceAll(texts.GetText("HIVECARE_REGCLEANER_STRING_340"), "%1", address),
+          texts.GetText("msgBrowser")};
 }
 
 void OpenWebPage(HWND window, const std::string& address, const std::string& working_folder,
-                 MessageBoxes& boxes) {
-  OpenWebPage(window, address, working_folder, boxes, TidemarkWebPageFailure(address));
+                 MessageBoxes& boxes, const WebPageFailure& failure,
+                 const WebPageFailure& notice) {
+  const WebPageOpeners openers{
+      [&](const std::string& target) { return OpenThroughDesktopShell(target, working_folder); },
+      [&](const std::string& target) { return OpenWithOwnShell(window, target, working_folder); },
+  };
+  switch (OpenWebPageThrough(openers, CurrentProcessFacts().elevated, address)) {
+    case WebPageOutcome::kShowAddress:
+      boxes.Show(window, notice.prompt, notice.title, MB_OK | MB_ICONINFORMATION);
+      break;
+    case WebPageOutcome::kNoShell:
+      // OK and Cancel do the same: nothing.
+      boxes.Show(window, failure.prompt, failure.title, MB_OKCANCEL | MB_ICONQUESTION);
+      break;
+    case WebPageOutcome::kOpenedAsUser:
+    case WebPageOutcome::kOpened:
+      break;
+  }
+}
+
+void OpenWebPage(HWND window, const std::string& address, const std::string& working_folder,
+                 MessageBoxes& boxes, common::TextSource& texts) {
+  OpenWebPage(window, address, working_folder, boxes, TidemarkWebPageFailure(address),
+              ElevatedWebPageNotice(texts, address));
 }
 
 }  // namespace platform

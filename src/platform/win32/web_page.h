@@ -1,4 +1,6 @@
-// Opens the maker's web site in the user's browser through the Windows shell.
+// Opens the maker's web site in the user's browser: from an elevated
+// program through the signed-in user's desktop shell, so the browser never
+// runs as administrator.
 #pragma once
 
 #include <windows.h>
@@ -7,32 +9,35 @@
 
 #include "common/text_source.h"
 #include "platform/message_boxes.h"
+#include "platform/web_page_route.h"
 
 namespace platform {
 
-// The maker's web site: a host name without a scheme, which the shell
-// resolves itself.
-inline constexpr char kMakerWebAddress[] = "www.hivecare.example";
-
-// The message shown when the shell cannot be called at all.
+// A message the opener may show instead of a web page.
 struct WebPageFailure {
   std::string prompt;
   std::string title;
 };
 
-// tidemark's: fixed texts, never looked up.
+// When the shell cannot be called at all. tidemark's: fixed texts, never
+// looked up.
 WebPageFailure TidemarkWebPageFailure(const std::string& address);
 // hivesafe's: "msgErrConnect", a space and the address; "msgBrowser" as title.
 WebPageFailure HivesafeWebPageFailure(common::TextSource& texts, const std::string& address);
+// When an elevated program finds no desktop shell of the signed-in user:
+// the address for the user to open themselves, and why (both programs').
+WebPageFailure ElevatedWebPageNotice(common::TextSource& texts, const std::string& address);
 
-// Hands `address` to the shell's "open" with `window` as owner and
-// `working_folder` as the current folder. What the shell answers is not
-// examined; only when the shell cannot be called at all does `failure`
-// show through `boxes`.
+// Opens `address` with `window` as owner and `working_folder` as the
+// current folder: elevated, through the signed-in user's desktop shell,
+// else `notice` shows through `boxes`; not elevated, through the shell's
+// "open", whose answer is not examined, and only when the shell cannot be
+// called at all does `failure` show.
 void OpenWebPage(HWND window, const std::string& address, const std::string& working_folder,
-                 MessageBoxes& boxes, const WebPageFailure& failure);
-// The same with tidemark's failure message.
+                 MessageBoxes& boxes, const WebPageFailure& failure,
+                 const WebPageFailure& notice);
+// The same with tidemark's messages.
 void OpenWebPage(HWND window, const std::string& address, const std::string& working_folder,
-                 MessageBoxes& boxes);
+                 MessageBoxes& boxes, common::TextSource& texts);
 
 }  // namespace platform

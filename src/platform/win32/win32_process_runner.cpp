@@ -34,9 +34,11 @@ class Win32RunningProcess : public RunningProcess {
 
 }  // namespace
 
-std::unique_ptr<RunningProcess> Win32ProcessRunner::StartHidden(const std::string& application,
-                                                                const std::string& command_line) {
-  const HANDLE process = StartProcess(application, command_line, SW_HIDE);
+std::unique_ptr<RunningProcess> Win32ProcessRunner::Start(const std::string& application,
+                                                          const std::string& command_line,
+                                                          StartWindow window) {
+  const WORD show = window == StartWindow::kShown ? SW_SHOWNORMAL : SW_HIDE;
+  const HANDLE process = StartProcess(application, command_line, show);
   if (!process) return nullptr;
   return std::make_unique<Win32RunningProcess>(process);
 }

@@ -1,4 +1,4 @@
-// Starts helper programs hidden through CreateProcessW.
+// Starts helper programs through CreateProcessW.
 #pragma once
 
 #include <memory>
@@ -10,8 +10,9 @@ namespace platform {
 
 class Win32ProcessRunner : public ProcessRunner {
  public:
-  std::unique_ptr<RunningProcess> StartHidden(const std::string& application,
-                                              const std::string& command_line) override;
+  std::unique_ptr<RunningProcess> Start(const std::string& application,
+                                        const std::string& command_line,
+                                        StartWindow window) override;
 };
 
 }  // namespace platform

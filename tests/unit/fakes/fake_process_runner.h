@@ -31,6 +31,7 @@ class FakeProcessRunner : public platform::ProcessRunner {
   struct Start {
     std::string application;
     std::string command_line;
+    platform::StartWindow window;
   };
 
   std::vector<Start> starts;
@@ -40,9 +41,10 @@ class FakeProcessRunner : public platform::ProcessRunner {
   std::shared_ptr<bool> ended = std::make_shared<bool>(false);
   std::shared_ptr<std::uint32_t> exit_code = std::make_shared<std::uint32_t>(0);
 
-  std::unique_ptr<platform::RunningProcess> StartHidden(
-      const std::string& application, const std::string& command_line) override {
-    starts.push_back({application, command_line});
+  std::unique_ptr<platform::RunningProcess> Start(const std::string& application,
+                                                 const std::string& command_line,
+                                                 platform::StartWindow window) override {
+    starts.push_back({application, command_line, window});
     if (fail) return nullptr;
     return std::make_unique<FakeRunningProcess>(ended, exit_code);
   }
