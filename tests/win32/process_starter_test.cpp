@@ -3,7 +3,8 @@
 // against a stand-in in a folder with spaces in its name: the program's own
 // full path as its argv[0], the working folder it is given, and the error
 // for a program that is not there, with no box of the shell's own (a box
-// would keep the call from returning).
+// would keep the call from returning). Then the desktop's shell, which
+// starts things as the signed-in user, and the web page opener that uses it.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -12,9 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "../unit/fakes/scripted_message_boxes.h"
 #include "platform/win32/desktop_shell.h"
 #include "platform/win32/process_starter.h"
 #include "platform/win32/text_convert.h"
+#include "platform/win32/web_page.h"
+#include "platform/win32/win32_process_facts.h"
 #include "stand_in.h"
 
 namespace {
@@ -98,6 +102,20 @@ TEST_F(ProcessStarterTest, TheDesktopShellOpensTheProgramInTheFolderGiven) {
   ASSERT_TRUE(platform::OpenThroughDesktopShell(Utf8(program_), Utf8(work_folder_)));
   EXPECT_EQ(stand_in::Starts(program_, 1), std::vector<std::string>{Utf8(program_) + " 1"});
   EXPECT_EQ(stand_in::WorkingFolder(program_), Utf8(work_folder_));
+}
+
+// The web page opener as tidemark and hivesafe call it, from a process
+// that runs elevated as Wine runs everything: what it is given goes to the
+// desktop's shell, and no message is shown. (A program stands in for the
+// web address, so no browser starts.)
+TEST_F(ProcessStarterTest, AnElevatedProgramOpensWebPagesThroughTheDesktopShell) {
+  ASSERT_TRUE(platform::CurrentProcessFacts().elevated) << "Wine's token is elevated";
+  fakes::ScriptedMessageBoxes boxes;
+  platform::OpenWebPage(nullptr, Utf8(program_), Utf8(work_folder_), boxes,
+                        {"cannot call the shell", "t"}, {"open it yourself", "t"});
+  EXPECT_EQ(stand_in::Starts(program_, 1), std::vector<std::string>{Utf8(program_) + " 1"});
+  EXPECT_EQ(stand_in::WorkingFolder(program_), Utf8(work_folder_));
+  EXPECT_TRUE(boxes.shown.empty());
 }
 
 }  // namespace
