@@ -102,6 +102,7 @@ TEST_F(ProcessStarterTest, TheDesktopShellOpensTheProgramInTheFolderGiven) {
   ASSERT_TRUE(platform::OpenThroughDesktopShell(Utf8(program_), Utf8(work_folder_)));
   EXPECT_EQ(stand_in::Starts(program_, 1), std::vector<std::string>{Utf8(program_) + " 1"});
   EXPECT_EQ(stand_in::WorkingFolder(program_), Utf8(work_folder_));
+  EXPECT_EQ(stand_in::Parent(program_), "explorer.exe") << "started by the shell, not by us";
 }
 
 // The web page opener as tidemark and hivesafe call it, from a process
@@ -115,6 +116,7 @@ TEST_F(ProcessStarterTest, AnElevatedProgramOpensWebPagesThroughTheDesktopShell)
                         {"cannot call the shell", "t"}, {"open it yourself", "t"});
   EXPECT_EQ(stand_in::Starts(program_, 1), std::vector<std::string>{Utf8(program_) + " 1"});
   EXPECT_EQ(stand_in::WorkingFolder(program_), Utf8(work_folder_));
+  EXPECT_EQ(stand_in::Parent(program_), "explorer.exe");
   EXPECT_TRUE(boxes.shown.empty());
 }
 

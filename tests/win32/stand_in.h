@@ -1,6 +1,6 @@
 // The stand-in for the programs of the suite in the start tests
 // (stand_in_program.exe, built beside the tests), and what it wrote when it
-// was started.
+// was started: how, where, and by which program.
 #pragma once
 
 #include <windows.h>
@@ -41,6 +41,15 @@ inline std::string WorkingFolder(const std::filesystem::path& program) {
   std::string folder;
   std::getline(record, folder);
   return folder;
+}
+
+// The file name of the program that last started the stand-in at
+// `program` (its parent process); read after Starts has seen the start.
+inline std::string Parent(const std::filesystem::path& program) {
+  std::ifstream record(std::filesystem::path(program.wstring() + L".parent"));
+  std::string parent;
+  std::getline(record, parent);
+  return parent;
 }
 
 }  // namespace stand_in
