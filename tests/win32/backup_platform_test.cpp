@@ -252,4 +252,15 @@ TEST(WebPageFailureTest, HivesafeTakesItsTextsFromTheLibrary) {
   }
 }
 
+// What an elevated program shows when no desktop shell of the signed-in
+// user can open the page: the address inside the library's text.
+TEST(WebPageFailureTest, TheElevatedNoticeNamesTheAddress) {
+  const std::string address = platform::kMakerWebAddress;
+  fakes::MapTextSource texts({{"HIVECARE_REGCLEANER_STRING_340", "Open it yourself:\n%1"},
+                              {"msgBrowser", "Browser"}});
+  const platform::WebPageFailure notice = platform::ElevatedWebPageNotice(texts, address);
+  EXPECT_EQ(notice.prompt, "Open it yourself:\n" + address);
+  EXPECT_EQ(notice.title, "Browser");
+}
+
 }  // namespace
