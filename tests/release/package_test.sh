@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
-# The release packages as a user and an administrator meet them, in a Wine
-# prefix made fresh for each run (BUILD_DIR/release-test/prefix):
+# The release packages, signed with a throwaway certificate: each signed file
+# verifies and a copy with a byte changed does not; the release's files made
+# and packaged a second time give the same SHA256SUMS. Then, as a user and an
+# administrator meet them, in a Wine prefix made fresh for each run
+# (BUILD_DIR/release-test/prefix):
 #   1. the MSI installed silently: the files in Program Files\Hivecare, the
 #      Start-menu shortcuts, the entry in Apps & Features;
 #   2. tidemark started from there: an exclusion rule, a scan, "Remove All";
@@ -23,15 +26,83 @@ if [ -z "${RELEASE_TEST_INSIDE:-}" ]; then
   mkdir -p "$work"
   version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")"
   IFS=. read -r major minor patch <<<"$version"
-  "$root/scripts/dist" "$build" "$work/dist" "$version" >/dev/null
-  "$root/scripts/dist" "$build" "$work/dist-next" "$major.$minor.$((patch + 1))" >/dev/null
+  outside_failures=0
+  outside_check() {  # outside_check DESCRIPTION COMMAND...
+    local what="$1"
+    shift
+    if "$@"; then echo "ok   $what"; else echo "FAIL $what"; outside_failures=$((outside_failures + 1)); fi
+  }
+
+  # A throwaway code-signing certificate, its own trust root.
+  openssl req -x509 -newkey rsa:2048 -nodes -keyout "$work/sign.key" -out "$work/sign.crt" -days 2 \
+    -subj "/CN=Hivecare release test" -addext "keyUsage=critical,digitalSignature" \
+    -addext "extendedKeyUsage=codeSigning" 2>/dev/null
+  openssl pkcs12 -export -inkey "$work/sign.key" -in "$work/sign.crt" -out "$work/sign.pfx" \
+    -passout pass:release-test
+  signed_dist() {  # signed_dist OUT_DIR
+    SIGN_PFX="$work/sign.pfx" SIGN_PASSWORD=release-test "$root/scripts/dist" "$build" "$1" "$version" \
+      >"$1.log" 2>&1
+  }
+  verified() {  # verifies, and with SHA-256
+    local report
+    report="$(osslsigncode verify -CAfile "$work/sign.crt" -in "$1" 2>&1)" &&
+      grep -q 'Message digest algorithm *: SHA256' <<<"$report"
+  }
+  not_verified() { ! osslsigncode verify -CAfile "$work/sign.crt" -in "$1" >/dev/null 2>&1; }
+  # A copy of FILE with one byte changed at OFFSET.
+  tampered() {  # tampered FILE OFFSET COPY
+    python3 -c 'import sys; d = bytearray(open(sys.argv[1], "rb").read()); d[int(sys.argv[2])] ^= 0xFF
+open(sys.argv[3], "wb").write(d)' "$@"
+  }
+
+  # 6. Signed: every program, the library and the package; a changed byte breaks it.
+  outside_check "sign: scripts/dist signs with the given certificate" signed_dist "$work/dist"
+  outside_check "sign: it says the release is signed" grep -q '^dist: signed with' "$work/dist.log"
+  mkdir -p "$work/signed"
+  unzip -q "$work/dist/hivecare-$version-portable.zip" -d "$work/signed"
+  msi="$work/dist/hivecare-$version-x64.msi"
+  for f in "$work/signed/Hivecare/"*.exe "$work/signed/Hivecare/"*.dll "$msi"; do
+    name="$(basename "$f")"
+    outside_check "sign: $name verifies (SHA-256)" verified "$f"
+    if [[ "$name" == *.msi ]]; then
+      # A byte of the package's string pool: a byte of the file's slack is not signed.
+      at="$(grep -obaF 'Norvane Hivecare for Vista' "$f" | head -1 | cut -d: -f1)"
+    else
+      at=$(($(stat -c %s "$f") / 2))
+    fi
+    tampered "$f" "$at" "$work/tampered-$name"
+    outside_check "sign: $name with one byte changed fails" not_verified "$work/tampered-$name"
+  done
+
+  # 7. Reproducible: the release's programs, library, icons and clip made
+  # again (their links, resources and generators run anew) and packaged
+  # again give the same bytes, signatures included.
+  started=$SECONDS
+  rm -f "$build/program/"{tidemark,hivesafe,language,tidescan}.exe "$build/program/phrasebook.dll" \
+        "$build/program/clock.avi" "$build/assets/"*.ico
+  cmake --build "$build" --target tidemark hivesafe language tidescan phrasebook suite_assets >"$work/rebuild.log" 2>&1
+  outside_check "reproducible: a second build and package of the same commit" signed_dist "$work/dist-again"
+  outside_check "reproducible: the same SHA256SUMS" cmp "$work/dist/SHA256SUMS" "$work/dist-again/SHA256SUMS"
+  echo "     (the second build and package took $((SECONDS - started)) s)"
+
+  # Unsigned, and said so: the same version (another package of the same
+  # product) and the next one.
+  "$root/scripts/dist" "$build" "$work/dist-unsigned" "$version" >"$work/dist-unsigned.log" 2>&1
+  outside_check "unsigned: scripts/dist says the release is unsigned" grep -q 'UNSIGNED' "$work/dist-unsigned.log"
+  outside_check "unsigned: its package carries no signature" not_verified "$work/dist-unsigned/hivecare-$version-x64.msi"
+  "$root/scripts/dist" "$build" "$work/dist-next" "$major.$minor.$((patch + 1))" >/dev/null 2>&1
+
   # A prefix, a display and a Wine server of this test's own; Wine makes no
   # menu entries in the user's home for the shortcuts it installs.
   export SUITE_WINEPREFIX="$work/prefix"
   export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
   export SUITE_VIRTUAL_DISPLAY=1
+  status=0
   RELEASE_TEST_INSIDE=1 RELEASE_VERSION="$version" RELEASE_NEXT="$major.$minor.$((patch + 1))" \
-    exec "$root/scripts/with-wine" "$0" "$@"
+    RELEASE_SIGN_CERT="$work/sign.crt" "$root/scripts/with-wine" "$0" "$@" || status=$?
+  echo "release_package_test: $outside_failures failure(s) in signing and rebuilding"
+  [ "$outside_failures" -eq 0 ] && exit "$status"
+  exit 1
 fi
 
 source "$root/scripts/wine-env"
@@ -45,9 +116,11 @@ check() {  # check DESCRIPTION COMMAND...
 }
 
 run() { "$root/scripts/wine-exec" "$@"; }
-msiexec_quiet() {  # msiexec_quiet /i|/x PACKAGE LOG
-  run msiexec "$1" "$(winepath -w "$2")" /qn /l*v "$(winepath -w "$3")"
+not() { ! "$@"; }
+msiexec_quiet() {  # msiexec_quiet /i|/x PACKAGE LOG [PROPERTY=VALUE...]
+  run msiexec "$1" "$(winepath -w "$2")" /qn /l*v "$(winepath -w "$3")" "${@:4}"
 }
+signed() { osslsigncode verify -CAfile "$RELEASE_SIGN_CERT" -in "$1" >/dev/null 2>&1; }
 
 installed="$WINEPREFIX/drive_c/Program Files/Hivecare"
 # The suite's Start-menu folder: the machine's on Windows; Wine's installer
@@ -128,6 +201,23 @@ check "installed: hivesafe is driven through its backup" \
   run "$build/tests/drive_suite.exe" hivesafe "$(winepath -w "$installed")"
 backup_made() { ls "$installed"/Backups/Windows\ Registry\ Backup\ *.reg >/dev/null 2>&1; }
 check "installed: hivesafe's backup is beside the program" backup_made
+
+check "installed: tidemark.exe carries the release's signature" signed "$installed/tidemark.exe"
+
+# The same version again: the same product, still one entry in Apps & Features.
+again="$work/dist-again/hivecare-$RELEASE_VERSION-x64.msi"
+check "same version: the rebuilt package installs again (msiexec /i)" \
+  msiexec_quiet /i "$again" "$work/again.log"
+check "same version: one uninstall entry" \
+  test "$(suite_entries)" = "Norvane Hivecare for Vista|$RELEASE_VERSION|Brightwell"
+unsigned="$work/dist-unsigned/hivecare-$RELEASE_VERSION-x64.msi"
+check "same version: another package of it reinstalls over it" \
+  msiexec_quiet /i "$unsigned" "$work/reinstall.log" REINSTALL=ALL REINSTALLMODE=vomus
+check "same version: still one uninstall entry" \
+  test "$(suite_entries)" = "Norvane Hivecare for Vista|$RELEASE_VERSION|Brightwell"
+check "same version: its (unsigned) programs replaced the installed ones" \
+  not signed "$installed/tidemark.exe"
+check "same version: Exclude.lst is kept" test -f "$installed/Exclude.lst"
 
 # 3. A newer package over it.
 next="$work/dist-next/hivecare-$RELEASE_NEXT-x64.msi"
