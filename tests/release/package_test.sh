@@ -9,7 +9,9 @@
 #   2. tidemark started from there: an exclusion rule, a scan, "Remove All";
 #      the excluded value stays, the listed one is gone, Exclude.lst and the
 #      undo file are written beside the program;
-#   3. a newer package installed over it: one product, the new version;
+#   3. the same version again (the rebuilt package with a plain /i, an
+#      unsigned one with REINSTALL=ALL): still one product; then a newer
+#      package over it: one product, the new version;
 #   4. uninstalled: programs and shortcuts gone, Exclude.lst and Backups kept;
 #   5. the portable zip unpacked into a folder of its own, and tidemark
 #      started from there scans and repairs.
@@ -20,18 +22,20 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
 build="$(cd "${1:?usage: package_test.sh BUILD_DIR}" && pwd)"
 work="$build/release-test"
+failures=0
+pass() { echo "ok   $*"; }
+fail() { echo "FAIL $*"; failures=$((failures + 1)); }
+check() {  # check DESCRIPTION COMMAND...
+  local what="$1"
+  shift
+  if "$@"; then pass "$what"; else fail "$what"; fi
+}
 
 if [ -z "${RELEASE_TEST_INSIDE:-}" ]; then
   rm -rf "$work"
   mkdir -p "$work"
   version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")"
   IFS=. read -r major minor patch <<<"$version"
-  outside_failures=0
-  outside_check() {  # outside_check DESCRIPTION COMMAND...
-    local what="$1"
-    shift
-    if "$@"; then echo "ok   $what"; else echo "FAIL $what"; outside_failures=$((outside_failures + 1)); fi
-  }
 
   # A throwaway code-signing certificate, its own trust root.
   openssl req -x509 -newkey rsa:2048 -nodes -keyout "$work/sign.key" -out "$work/sign.crt" -days 2 \
@@ -56,14 +60,14 @@ open(sys.argv[3], "wb").write(d)' "$@"
   }
 
   # 6. Signed: every program, the library and the package; a changed byte breaks it.
-  outside_check "sign: scripts/dist signs with the given certificate" signed_dist "$work/dist"
-  outside_check "sign: it says the release is signed" grep -q '^dist: signed with' "$work/dist.log"
+  check "sign: scripts/dist signs with the given certificate" signed_dist "$work/dist"
+  check "sign: it says the release is signed" grep -q '^dist: signed with' "$work/dist.log"
   mkdir -p "$work/signed"
   unzip -q "$work/dist/hivecare-$version-portable.zip" -d "$work/signed"
   msi="$work/dist/hivecare-$version-x64.msi"
   for f in "$work/signed/Hivecare/"*.exe "$work/signed/Hivecare/"*.dll "$msi"; do
     name="$(basename "$f")"
-    outside_check "sign: $name verifies (SHA-256)" verified "$f"
+    check "sign: $name verifies (SHA-256)" verified "$f"
     if [[ "$name" == *.msi ]]; then
       # A byte of the package's string pool: a byte of the file's slack is not signed.
       at="$(grep -obaF 'Norvane Hivecare for Vista' "$f" | head -1 | cut -d: -f1)"
@@ -71,7 +75,7 @@ open(sys.argv[3], "wb").write(d)' "$@"
       at=$(($(stat -c %s "$f") / 2))
     fi
     tampered "$f" "$at" "$work/tampered-$name"
-    outside_check "sign: $name with one byte changed fails" not_verified "$work/tampered-$name"
+    check "sign: $name with one byte changed fails" not_verified "$work/tampered-$name"
   done
 
   # 7. Reproducible: the release's programs, library, icons and clip made
@@ -80,16 +84,20 @@ open(sys.argv[3], "wb").write(d)' "$@"
   started=$SECONDS
   rm -f "$build/program/"{tidemark,hivesafe,language,tidescan}.exe "$build/program/phrasebook.dll" \
         "$build/program/clock.avi" "$build/assets/"*.ico
-  cmake --build "$build" --target tidemark hivesafe language tidescan phrasebook suite_assets >"$work/rebuild.log" 2>&1
-  outside_check "reproducible: a second build and package of the same commit" signed_dist "$work/dist-again"
-  outside_check "reproducible: the same SHA256SUMS" cmp "$work/dist/SHA256SUMS" "$work/dist-again/SHA256SUMS"
+  rebuilt() {
+    cmake --build "$build" --target tidemark hivesafe language tidescan phrasebook suite_assets \
+      >"$work/rebuild.log" 2>&1
+  }
+  check "reproducible: the release's files build again" rebuilt
+  check "reproducible: the rebuilt files packaged again" signed_dist "$work/dist-again"
+  check "reproducible: the same SHA256SUMS" cmp "$work/dist/SHA256SUMS" "$work/dist-again/SHA256SUMS"
   echo "     (the second build and package took $((SECONDS - started)) s)"
 
   # Unsigned, and said so: the same version (another package of the same
   # product) and the next one.
   "$root/scripts/dist" "$build" "$work/dist-unsigned" "$version" >"$work/dist-unsigned.log" 2>&1
-  outside_check "unsigned: scripts/dist says the release is unsigned" grep -q 'UNSIGNED' "$work/dist-unsigned.log"
-  outside_check "unsigned: its package carries no signature" not_verified "$work/dist-unsigned/hivecare-$version-x64.msi"
+  check "unsigned: scripts/dist says the release is unsigned" grep -q 'UNSIGNED' "$work/dist-unsigned.log"
+  check "unsigned: its package carries no signature" not_verified "$work/dist-unsigned/hivecare-$version-x64.msi"
   "$root/scripts/dist" "$build" "$work/dist-next" "$major.$minor.$((patch + 1))" >/dev/null 2>&1
 
   # A prefix, a display and a Wine server of this test's own; Wine makes no
@@ -100,23 +108,14 @@ open(sys.argv[3], "wb").write(d)' "$@"
   status=0
   RELEASE_TEST_INSIDE=1 RELEASE_VERSION="$version" RELEASE_NEXT="$major.$minor.$((patch + 1))" \
     RELEASE_SIGN_CERT="$work/sign.crt" "$root/scripts/with-wine" "$0" "$@" || status=$?
-  echo "release_package_test: $outside_failures failure(s) in signing and rebuilding"
-  [ "$outside_failures" -eq 0 ] && exit "$status"
+  echo "release_package_test: $failures failure(s) in signing and rebuilding"
+  [ "$failures" -eq 0 ] && exit "$status"
   exit 1
 fi
 
 source "$root/scripts/wine-env"
-failures=0
-pass() { echo "ok   $*"; }
-fail() { echo "FAIL $*"; failures=$((failures + 1)); }
-check() {  # check DESCRIPTION COMMAND...
-  local what="$1"
-  shift
-  if "$@"; then pass "$what"; else fail "$what"; fi
-}
 
 run() { "$root/scripts/wine-exec" "$@"; }
-not() { ! "$@"; }
 msiexec_quiet() {  # msiexec_quiet /i|/x PACKAGE LOG [PROPERTY=VALUE...]
   run msiexec "$1" "$(winepath -w "$2")" /qn /l*v "$(winepath -w "$3")" "${@:4}"
 }
@@ -216,7 +215,7 @@ check "same version: another package of it reinstalls over it" \
 check "same version: still one uninstall entry" \
   test "$(suite_entries)" = "Norvane Hivecare for Vista|$RELEASE_VERSION|Brightwell"
 check "same version: its (unsigned) programs replaced the installed ones" \
-  not signed "$installed/tidemark.exe"
+  cmp -s "$installed/tidemark.exe" "$build/program/tidemark.exe"
 check "same version: Exclude.lst is kept" test -f "$installed/Exclude.lst"
 
 # 3. A newer package over it.
