@@ -13,6 +13,8 @@
 #      unsigned one with REINSTALL=ALL): still one product; then a newer
 #      package over it: one product, the new version;
 #   4. uninstalled: programs and shortcuts gone, Exclude.lst and Backups kept;
+#      then a package of the version from an older build (another product
+#      code) installed, and this build's package over it: one product;
 #   5. the portable zip unpacked into a folder of its own, and tidemark
 #      started from there scans and repairs.
 #
@@ -99,6 +101,20 @@ open(sys.argv[3], "wb").write(d)' "$@"
   check "unsigned: scripts/dist says the release is unsigned" grep -q 'UNSIGNED' "$work/dist-unsigned.log"
   check "unsigned: its package carries no signature" not_verified "$work/dist-unsigned/hivecare-$version-x64.msi"
   "$root/scripts/dist" "$build" "$work/dist-next" "$major.$minor.$((patch + 1))" >/dev/null 2>&1
+  # A package of the same version as builds made it before the product code
+  # was derived: a product code of its own, an upgrade that stops below its
+  # own version.
+  legacy_package() {
+    mkdir -p "$work/legacy"
+    cp "$work/dist-unsigned/hivecare-$version-x64.msi" "$work/legacy/"
+    msiinfo export "$work/legacy/hivecare-$version-x64.msi" Property |
+      sed $'s/^ProductCode\t.*/ProductCode\t{3C1F0A56-2D4B-4E8A-9B7C-61D0E2F4A901}\r/' >"$work/legacy/Property.idt"
+    msiinfo export "$work/legacy/hivecare-$version-x64.msi" Upgrade |
+      sed $'s/\t513\t/\t1\t/' >"$work/legacy/Upgrade.idt"
+    msibuild "$work/legacy/hivecare-$version-x64.msi" -i "$work/legacy/Property.idt" -i "$work/legacy/Upgrade.idt" \
+      -s "Norvane Hivecare for Vista $version" Brightwell "x64;1033" "{7D2E9B40-1A6C-4F3E-8D5B-C0A1E2F3B4D5}"
+  }
+  check "legacy: a package of the same version with another product code" legacy_package
 
   # A prefix, a display and a Wine server of this test's own; Wine makes no
   # menu entries in the user's home for the shortcuts it installs.
@@ -116,6 +132,7 @@ fi
 source "$root/scripts/wine-env"
 
 run() { "$root/scripts/wine-exec" "$@"; }
+not() { ! "$@"; }
 msiexec_quiet() {  # msiexec_quiet /i|/x PACKAGE LOG [PROPERTY=VALUE...]
   run msiexec "$1" "$(winepath -w "$2")" /qn /l*v "$(winepath -w "$3")" "${@:4}"
 }
@@ -235,6 +252,18 @@ check "uninstall: the shortcuts are gone" no_shortcut_left
 check "uninstall: no uninstall entry" test -z "$(suite_entries)"
 check "uninstall: Exclude.lst is kept" test -f "$installed/Exclude.lst"
 check "uninstall: the Backups folder is kept" undo_names "$installed" Listed
+
+# 4b. A package of this version from an older build (another product code) is
+# replaced by this build's with a plain /i: one entry, this build's code.
+legacy="$work/legacy/hivecare-$RELEASE_VERSION-x64.msi"
+check "legacy: the older build of the version installs" msiexec_quiet /i "$legacy" "$work/legacy.log"
+check "legacy: this build's package installs over it (msiexec /i)" msiexec_quiet /i "$msi" "$work/over-legacy.log"
+check "legacy: one uninstall entry" \
+  test "$(suite_entries)" = "Norvane Hivecare for Vista|$RELEASE_VERSION|Brightwell"
+registered() { run reg query "$uninstall_key\\$1" >/dev/null 2>&1; }
+check "legacy: the older build's product is gone" not registered "{3C1F0A56-2D4B-4E8A-9B7C-61D0E2F4A901}"
+check "legacy: this build's package uninstalls" msiexec_quiet /x "$msi" "$work/uninstall-again.log"
+check "legacy: no entry left" test -z "$(suite_entries)"
 
 # 5. The portable zip, used where it was unpacked.
 check "zip: README.txt names the version" grep -qF "$RELEASE_VERSION" "$portable/Hivecare/README.txt"
