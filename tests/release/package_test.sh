@@ -80,6 +80,13 @@ open(sys.argv[3], "wb").write(d)' "$@"
     check "sign: $name with one byte changed fails" not_verified "$work/tampered-$name"
   done
 
+  wrong_password_refused() {
+    ! SIGN_PFX="$work/sign.pfx" SIGN_PASSWORD=not-the-password "$root/scripts/dist" "$build" "$work/dist-refused" \
+      "$version" >"$work/dist-refused.log" 2>&1 &&
+      [ ! -e "$work/dist-refused/hivecare-$version-portable.zip" ] && [ ! -e "$work/dist-refused/SHA256SUMS" ]
+  }
+  check "sign: a wrong password stops the release before any package" wrong_password_refused
+
   # 7. Reproducible: the release's programs, library, icons and clip made
   # again (their links, resources and generators run anew) and packaged
   # again give the same bytes, signatures included.
@@ -97,10 +104,15 @@ open(sys.argv[3], "wb").write(d)' "$@"
 
   # Unsigned, and said so: the same version (another package of the same
   # product) and the next one.
-  "$root/scripts/dist" "$build" "$work/dist-unsigned" "$version" >"$work/dist-unsigned.log" 2>&1
+  unsigned_dist() {  # unsigned_dist OUT_DIR VERSION
+    "$root/scripts/dist" "$build" "$1" "$2" >"$1.log" 2>&1
+  }
+  check "unsigned: scripts/dist builds the release without a certificate" \
+    unsigned_dist "$work/dist-unsigned" "$version"
   check "unsigned: scripts/dist says the release is unsigned" grep -q 'UNSIGNED' "$work/dist-unsigned.log"
   check "unsigned: its package carries no signature" not_verified "$work/dist-unsigned/hivecare-$version-x64.msi"
-  "$root/scripts/dist" "$build" "$work/dist-next" "$major.$minor.$((patch + 1))" >/dev/null 2>&1
+  check "next: scripts/dist builds the next version's release" \
+    unsigned_dist "$work/dist-next" "$major.$minor.$((patch + 1))"
   # A package of the same version as builds made it before the product code
   # was derived: a product code of its own, an upgrade that stops below its
   # own version.
