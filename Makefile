@@ -52,7 +52,8 @@ bench: windows
 	SUITE_WINEPREFIX=$(CURDIR)/build/bench-prefix scripts/with-wine scripts/wine-exec build/windows/tests/scan_bench.exe $(BENCH_ARGS)
 
 # The release: dist/hivecare-VERSION-portable.zip, dist/hivecare-VERSION-x64.msi
-# and dist/SHA256SUMS, from the Release build of the programs.
+# and dist/SHA256SUMS, from the Release build of the programs; signed when
+# SIGN_PFX and SIGN_PASSWORD name a certificate (see scripts/dist).
 dist: windows
 	scripts/dist build/windows dist
 
