@@ -47,6 +47,9 @@ class CountingFileSystem : public platform::FileSystem {
     return files_.ReplaceTextFile(path, utf8);
   }
   bool CreateFolder(const std::string& path) override { return files_.CreateFolder(path); }
+  platform::NewFile CreateNewFile(const std::string& path) override {
+    return files_.CreateNewFile(path);
+  }
   bool DeleteFile(const std::string& path) override { return files_.DeleteFile(path); }
 
  private:

@@ -41,13 +41,20 @@ std::string BackupFile(const std::string& folder, const std::string& name) {
   return folder + "\\" + name + kExtension;
 }
 
-std::string FreeBackupName(platform::FileSystem& files, const std::string& folder,
-                           const std::string& name) {
+std::optional<std::string> ReserveBackupName(platform::FileSystem& files,
+                                             const std::string& folder, const std::string& name) {
+  // Past this many taken names something other than backups fills the folder.
+  constexpr int kLastNumber = 10000;
   std::string candidate = name;
-  for (int number = 2; files.FileExists(BackupFile(folder, candidate)); ++number) {
+  for (int number = 2; number <= kLastNumber; ++number) {
+    switch (files.CreateNewFile(BackupFile(folder, candidate))) {
+      case platform::NewFile::kCreated: return candidate;
+      case platform::NewFile::kFailed: return std::nullopt;
+      case platform::NewFile::kTaken: break;
+    }
     candidate = name + " (" + std::to_string(number) + ")";
   }
-  return candidate;
+  return std::nullopt;
 }
 
 bool IsBackupFileName(const std::string& file_name) {

@@ -2,6 +2,7 @@
 // per day in the folder "Backups" beside the program.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "platform/file_system.h"
@@ -33,10 +34,13 @@ std::string UndoName(const Moment& moment);
 bool IsUndoFileName(const std::string& file_name);
 // folder + "\" + name + ".reg".
 std::string BackupFile(const std::string& folder, const std::string& name);
-// `name` when its file is not in `folder` yet, otherwise the first free one
-// of "name (2)", "name (3)", ...: a backup never overwrites another.
-std::string FreeBackupName(platform::FileSystem& files, const std::string& folder,
-                           const std::string& name);
+// Reserves a backup's file by creating it empty and new: `name` when
+// nothing in `folder` has its file name yet, otherwise the first free one of
+// "name (2)", "name (3)", .... A backup never overwrites another, and two
+// programs, or two repairs, in the same second never share a file. Nothing
+// when no file can be made there.
+std::optional<std::string> ReserveBackupName(platform::FileSystem& files,
+                                             const std::string& folder, const std::string& name);
 // True for a file name that ends in ".reg" (any case) and is more than that.
 bool IsBackupFileName(const std::string& file_name);
 // The backup name of a file: its name without the ".reg" at its end.

@@ -1,5 +1,6 @@
 #include "backup/backup_tool.h"
 
+#include <optional>
 #include <utility>
 
 namespace backup {
@@ -34,17 +35,23 @@ void BackupTool::SetOwner(void* owner, std::string title) {
 }
 
 bool BackupTool::StartBackup(const Date& today) {
-  const std::string name = FreeBackupName(files_, backup_folder_, BackupName(today));
-  if (!files_.CreateFolder(backup_folder_) &&
-      files_.QueryFolder(backup_folder_) != platform::FolderState::kExists) {
+  files_.CreateFolder(backup_folder_);  // fails harmlessly when it is there
+  // The name is reserved by an empty file, which the editor's export
+  // replaces: no other window, nor a link planted under that name, gets it.
+  const std::optional<std::string> name =
+      ReserveBackupName(files_, backup_folder_, BackupName(today));
+  if (!name) {
     Tell(kFolderFailedId);
     return false;
   }
   // An export shows nothing: the window follows it in the list.
-  auto exporter = StartEditor("/e " + Quoted(BackupFile(backup_folder_, name)),
-                              platform::StartWindow::kHidden);
-  if (!exporter) return false;
-  tracker_.Arm(name, std::move(exporter));
+  const std::string file = BackupFile(backup_folder_, *name);
+  auto exporter = StartEditor("/e " + Quoted(file), platform::StartWindow::kHidden);
+  if (!exporter) {
+    files_.DeleteFile(file);
+    return false;
+  }
+  tracker_.Arm(*name, std::move(exporter));
   return true;
 }
 

@@ -43,6 +43,13 @@ enum class PathKind {
   kUnknown,  // could not be examined (as FolderState::kUnknown)
 };
 
+// The answer to "make this file, new".
+enum class NewFile {
+  kCreated,  // made empty, by this call
+  kTaken,    // something has that name already (a file, a folder or a link)
+  kFailed,   // could not be made (the folder is missing or is a link, access denied, ...)
+};
+
 struct FileEntry {
   std::string name;
   std::uint64_t size = 0;
@@ -75,8 +82,10 @@ class FileSystem {
   virtual std::vector<FileEntry> ListFolder(const std::string& path) = 0;
   // Whole file as bytes; false when it cannot be read.
   virtual bool ReadFile(const std::string& path, std::string* bytes) = 0;
-  // Writes `bytes` to a temporary file beside `path`, then puts it in
-  // place of `path`; `path` is untouched when this fails.
+  // Writes `bytes` to a new temporary file beside `path`, then puts it in
+  // place of `path`; `path` is untouched when this fails. It follows no
+  // link: it fails when the folder of `path` is a link (a junction or any
+  // other reparse point) or `path` itself is one.
   virtual bool ReplaceFile(const std::string& path, const std::string& bytes) = 0;
   // A text file in the system's ANSI code page, as UTF-8; false when it
   // cannot be read.
@@ -84,6 +93,11 @@ class FileSystem {
   // ReplaceFile with `utf8` converted to the ANSI code page.
   virtual bool ReplaceTextFile(const std::string& path, const std::string& utf8) = 0;
   virtual bool CreateFolder(const std::string& path) = 0;
+  // Creates `path` empty only when nothing has that name, following no link
+  // (as ReplaceFile): a name taken this way is this caller's alone.
+  virtual NewFile CreateNewFile(const std::string& path) = 0;
+  // Deletes the file `path`; false, leaving it, when its folder or the file
+  // is a link: the file checked is the file deleted.
   virtual bool DeleteFile(const std::string& path) = 0;
 };
 

@@ -167,6 +167,20 @@ bool MemoryFileSystem::NamedInvalid(const std::string& path, const std::string& 
   return !key.empty() && (common::Utf16Length(key) > longest_path_ || HoldsOverlongName(key));
 }
 
+void MemoryFileSystem::AddLink(const std::string& path) {
+  AddFile(path);
+  const std::string key = Key(path);
+  if (files_.count(key)) links_.insert(key);
+}
+
+void MemoryFileSystem::AddJunction(const std::string& path) {
+  AddFolder(path);
+  const std::string key = Key(path);
+  if (folders_.count(key)) links_.insert(key);
+}
+
+void MemoryFileSystem::SetRandom(RandomSource random) { random_ = std::move(random); }
+
 void MemoryFileSystem::FailWrites(bool fail) { fail_writes_ = fail; }
 
 int MemoryFileSystem::QueryCount() const { return queries_; }
@@ -248,17 +262,68 @@ bool MemoryFileSystem::ReadFile(const std::string& path, std::string* bytes) {
   return true;
 }
 
-bool MemoryFileSystem::ReplaceFile(const std::string& path, const std::string& bytes) {
-  std::string absolute = Absolute(path);
-  std::string key = common::UpperAscii(absolute);
-  if (fail_writes_ || key.empty() || Unreadable(key) || folders_.count(key) ||
-      !folders_.count(common::UpperAscii(Parent(absolute)))) {
-    return false;
+bool MemoryFileSystem::Writable(const std::string& absolute) const {
+  const std::string key = common::UpperAscii(absolute);
+  const std::string folder = common::UpperAscii(Parent(absolute));
+  return !key.empty() && !Unreadable(key) && folders_.count(folder) && !links_.count(folder) &&
+         !links_.count(key);
+}
+
+// The steps over the memory files, refusing links as the Win32 steps do.
+class MemoryFileSystem::Steps : public FileReplaceSteps {
+ public:
+  explicit Steps(MemoryFileSystem& files) : files_(files) {}
+
+  bool OpenFolder(const std::string& folder) override {
+    const std::string key = files_.Key(folder);
+    return !key.empty() && !files_.Unreadable(key) && files_.folders_.count(key) &&
+           !files_.links_.count(key);
   }
-  auto it = files_.find(key);
-  std::string name = it == files_.end() ? absolute : it->second.path;
-  files_[key] = {name, bytes, static_cast<std::int64_t>(std::time(nullptr))};
-  return true;
+  bool Create(const std::string& temporary) override {
+    const std::string absolute = files_.Absolute(temporary);
+    if (files_.CreateNewFile(absolute) != NewFile::kCreated) return false;
+    temporary_ = common::UpperAscii(absolute);
+    return true;
+  }
+  bool Write(const std::string& bytes) override {
+    const auto file = files_.files_.find(temporary_);
+    if (file == files_.files_.end()) return false;
+    file->second.bytes = bytes;
+    return true;
+  }
+  bool Flush() override { return files_.files_.count(temporary_) > 0; }
+  void Close() override {}
+  bool Move(const std::string& temporary, const std::string& path) override {
+    const std::string absolute = files_.Absolute(path);
+    const std::string key = common::UpperAscii(absolute);
+    const auto from = files_.files_.find(files_.Key(temporary));
+    if (from == files_.files_.end() || !files_.Writable(absolute) || files_.folders_.count(key)) {
+      return false;
+    }
+    const auto old = files_.files_.find(key);
+    File moved{old == files_.files_.end() ? absolute : old->second.path,
+               std::move(from->second.bytes), static_cast<std::int64_t>(std::time(nullptr))};
+    files_.files_.erase(from);
+    files_.files_[key] = std::move(moved);
+    return true;
+  }
+  void Remove(const std::string& temporary) override {
+    if (files_.Key(temporary) == temporary_) files_.DeleteFile(temporary);
+  }
+  void CloseFolder() override {}
+
+ private:
+  MemoryFileSystem& files_;
+  std::string temporary_;  // the key of the file Create made
+};
+
+std::unique_ptr<FileReplaceSteps> MemoryFileSystem::ReplaceSteps() {
+  return std::make_unique<Steps>(*this);
+}
+
+bool MemoryFileSystem::ReplaceFile(const std::string& path, const std::string& bytes) {
+  if (fail_writes_ || Absolute(path).empty()) return false;
+  return ReplaceFileInSteps(*ReplaceSteps(), path, bytes, random_);
 }
 
 bool MemoryFileSystem::ReadTextFile(const std::string& path, std::string* utf8) {
@@ -283,9 +348,19 @@ bool MemoryFileSystem::CreateFolder(const std::string& path) {
   return true;
 }
 
+NewFile MemoryFileSystem::CreateNewFile(const std::string& path) {
+  const std::string absolute = Absolute(path);
+  const std::string key = common::UpperAscii(absolute);
+  if (key.empty() || Unreadable(key)) return NewFile::kFailed;
+  if (files_.count(key) || folders_.count(key)) return NewFile::kTaken;
+  if (!Writable(absolute)) return NewFile::kFailed;
+  files_[key] = {absolute, {}, static_cast<std::int64_t>(std::time(nullptr))};
+  return NewFile::kCreated;
+}
+
 bool MemoryFileSystem::DeleteFile(const std::string& path) {
-  std::string key = Key(path);
-  return !key.empty() && !Unreadable(key) && files_.erase(key) > 0;
+  const std::string absolute = Absolute(path);
+  return Writable(absolute) && files_.erase(common::UpperAscii(absolute)) > 0;
 }
 
 }  // namespace platform

@@ -11,12 +11,19 @@
 // path longer than the longest path) cannot be examined, and neither can a
 // path on a drive that is not ready. Text files are in the ANSI code page
 // Windows-1252 (memory_code_page.h).
+//
+// A name can be a link someone planted: a symbolic link to a file, or a
+// junction in the place of a folder. Writes and deletes refuse them as the
+// Win32 file system does: nothing is written or deleted through a link, nor
+// in a folder that is a junction.
 #pragma once
 
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 
+#include "platform/file_replace.h"
 #include "platform/file_system.h"
 
 namespace platform {
@@ -43,6 +50,13 @@ class MemoryFileSystem : public FileSystem {
   // the limit of Windows' long form, unless set): a longer one is a name
   // the system calls too long.
   void SetLongestPath(std::size_t units);
+  // A symbolic link at `path` to a file elsewhere: it is listed and exists
+  // as a file, holding nothing here.
+  void AddLink(const std::string& path);
+  // A junction at `path` (made a folder when it is none) to a folder elsewhere.
+  void AddJunction(const std::string& path);
+  // The numbers temporary names are made of (SystemRandom unless set).
+  void SetRandom(RandomSource random);
   // Makes ReplaceFile fail, to test that a failed save keeps the old file.
   void FailWrites(bool fail);
   // Number of FileExists, QueryFolder and QueryPath calls so far.
@@ -60,9 +74,15 @@ class MemoryFileSystem : public FileSystem {
   bool ReadTextFile(const std::string& path, std::string* utf8) override;
   bool ReplaceTextFile(const std::string& path, const std::string& utf8) override;
   bool CreateFolder(const std::string& path) override;
+  NewFile CreateNewFile(const std::string& path) override;
   bool DeleteFile(const std::string& path) override;
 
+ protected:
+  // The steps ReplaceFile takes; tests wrap them to make one fail.
+  virtual std::unique_ptr<FileReplaceSteps> ReplaceSteps();
+
  private:
+  class Steps;
   struct File {
     std::string path;  // as added, for listings
     std::string bytes;
@@ -76,6 +96,9 @@ class MemoryFileSystem : public FileSystem {
   bool Unreadable(const std::string& key) const;
   // What `path` names; FileExists, QueryFolder and QueryPath answer from it.
   PathKind Kind(const std::string& path) const;
+  // True when `absolute` may be written or deleted: its folder is there and
+  // is no junction, and it is no link itself.
+  bool Writable(const std::string& absolute) const;
   // Makes the folder and the folders above it; false below an unknown drive.
   bool MakeFolders(const std::string& absolute);
 
@@ -86,6 +109,8 @@ class MemoryFileSystem : public FileSystem {
   std::map<std::string, std::string> folders_;  // key -> path as added
   std::map<std::string, File> files_;
   std::set<std::string> unreadable_;
+  std::set<std::string> links_;  // keys of links and junctions
+  RandomSource random_ = SystemRandom;
   std::map<int, std::string> special_;
   std::string windows_folder_;
   std::string current_directory_;

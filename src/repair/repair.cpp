@@ -130,9 +130,17 @@ RepairOutcome Repairer::Remove(bool selected_only) {
   window_.RemoveProblemRows(repaired);
   // Also when stopped: the file keeps exactly what was deleted so far.
   undo_file_ = journal.Finish();
+  if (journal.holds_undeleted()) TellUndoHoldsUndeleted();
   if (stopped) return RepairOutcome::kStopped;
   if (changed > 0) TellChanged(changed);
   return RepairOutcome::kDone;
+}
+
+void Repairer::TellUndoHoldsUndeleted() {
+  window_.ShowMessage(common::ReplaceAll(texts_.GetText("HIVECARE_REGCLEANER_STRING_315"), "%1",
+                                         undo_file_),
+                      texts_.GetText("HIVECARE_REGCLEANER_STRING_85"),
+                      scan::kMbOk | scan::kMbIconExclamation);
 }
 
 std::string RepairDoneText(const std::string& text, const std::string& undo_file) {

@@ -72,6 +72,9 @@ class Repairer {
   Place PlaceOf(int position);
   // Tells that `changed` chosen values changed since the scan and stay.
   void TellChanged(int changed);
+  // The undo file could not be rewritten after the repair: importing it
+  // would also bring back values that were not deleted.
+  void TellUndoHoldsUndeleted();
   // The positions of the rows to repair, grouped by key.
   std::vector<int> ChosenRows(bool selected_only);
   // Remove, then the message `done_id`; false when the repair did not run

@@ -147,12 +147,17 @@ UndoJournal::SaveResult UndoJournal::Save(std::uint32_t root, const std::string&
 
 bool UndoJournal::Write(const std::string& folder, const backup::Moment& moment) {
   files_.CreateFolder(folder);  // fails harmlessly when it is there
-  const std::string name = backup::FreeBackupName(files_, folder, backup::UndoName(moment));
-  const std::string path = backup::BackupFile(folder, name);
+  const std::optional<std::string> name =
+      backup::ReserveBackupName(files_, folder, backup::UndoName(moment));
+  if (!name) return false;
+  const std::string path = backup::BackupFile(folder, *name);
   std::vector<const SavedValue*> values;
   values.reserve(saved_.size());
   for (const Entry& entry : saved_) values.push_back(&entry.value);
-  if (!files_.ReplaceFile(path, RegFileBytesOf(values))) return false;
+  if (!files_.ReplaceFile(path, RegFileBytesOf(values))) {
+    files_.DeleteFile(path);  // the empty file that reserved the name
+    return false;
+  }
   file_ = path;
   return true;
 }
@@ -196,13 +201,13 @@ std::string UndoJournal::Finish() {
   for (const Entry& entry : saved_) {
     if (entry.deleted) deleted.push_back(&entry.value);
   }
+  // When the rewrite or the delete fails the file still holds every deleted
+  // value (and some that were not): nothing is lost, and the caller tells.
   if (deleted.empty()) {
-    files_.DeleteFile(file_);
-    file_.clear();
+    if (files_.DeleteFile(file_)) file_.clear();
+    else holds_undeleted_ = true;
   } else if (deleted.size() != saved_.size()) {
-    // When the rewrite fails the file still holds every deleted value
-    // (and some that were not): nothing is lost.
-    files_.ReplaceFile(file_, RegFileBytesOf(deleted));
+    holds_undeleted_ = !files_.ReplaceFile(file_, RegFileBytesOf(deleted));
   }
   return file_;
 }

@@ -66,6 +66,9 @@ class UndoJournal {
   // Rewrites the file to hold exactly the deleted values, or removes it
   // when nothing was deleted. Returns the file's path, empty for none.
   std::string Finish();
+  // True when Finish could neither rewrite nor remove the file: it then
+  // also holds values that were not deleted.
+  bool holds_undeleted() const { return holds_undeleted_; }
 
  private:
   // A key as rows name it.
@@ -136,6 +139,7 @@ class UndoJournal {
   std::string file_path_;
   std::optional<std::string> sid_;  // the current user's, asked once
   std::string file_;  // the written file, empty before Write
+  bool holds_undeleted_ = false;
 };
 
 }  // namespace repair

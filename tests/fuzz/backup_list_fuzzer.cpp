@@ -7,6 +7,7 @@
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -138,14 +139,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     FUZZ_CHECK(!(listing.export_completed && listing.export_failed));
   }
 
-  // A free name names no file of the folder.
+  // A reserved name named no file of the folder and now names an empty one.
   platform::MemoryFileSystem folder;
   for (const platform::FileEntry& entry : entries) {
     folder.AddFile(backup::BackupFile(kFolder, backup::BackupNameOf(entry.name)));
   }
   const std::string wanted = input.ConsumeRandomLengthString(24);
-  const std::string free_name = backup::FreeBackupName(folder, kFolder, wanted);
-  FUZZ_CHECK(!folder.FileExists(backup::BackupFile(kFolder, free_name)));
-  FUZZ_CHECK(free_name.starts_with(wanted));
+  platform::MemoryFileSystem before = folder;
+  const std::optional<std::string> reserved = backup::ReserveBackupName(folder, kFolder, wanted);
+  if (reserved) {
+    const std::string file = backup::BackupFile(kFolder, *reserved);
+    std::string bytes;
+    FUZZ_CHECK(!before.FileExists(file));
+    FUZZ_CHECK(folder.ReadFile(file, &bytes) && bytes.empty());
+    FUZZ_CHECK(reserved->starts_with(wanted));
+  }
   return 0;
 }

@@ -35,19 +35,37 @@ TEST(BackupNames, FolderAndFileBesideTheProgram) {
   EXPECT_EQ(backup::BackupFile(folder, "My.Registry"), "D:\\My Tools\\Backups\\My.Registry.reg");
 }
 
-TEST(BackupNames, NextFreeNameNeverOverwrites) {
+// Each name is reserved by making its file: a second reservation in the same
+// second (another window, another repair) gets the next name, never a file
+// someone else has or is writing.
+TEST(BackupNames, ReservedNamesAreNeverShared) {
   const std::string folder = "C:\\Tool\\Backups";
   const std::string name = "Windows Registry Backup 1-2-2011";
   platform::MemoryFileSystem files;
   files.AddFolder(folder);
-  EXPECT_EQ(backup::FreeBackupName(files, folder, name), name);
+  EXPECT_EQ(backup::ReserveBackupName(files, folder, name), name);
+  EXPECT_TRUE(files.FileExists(backup::BackupFile(folder, name)));
+  EXPECT_EQ(backup::ReserveBackupName(files, folder, name), name + " (2)");
 
-  files.AddFile(folder + "\\WINDOWS REGISTRY BACKUP 1-2-2011.REG");  // names ignore case
-  EXPECT_EQ(backup::FreeBackupName(files, folder, name), name + " (2)");
+  files.AddFile(folder + "\\" + name + " (3).REG");  // names ignore case
+  files.AddLink(folder + "\\" + name + " (4).reg");  // a link is a taken name, not followed
+  files.AddFile(folder + "\\" + name + " (6).reg");
+  EXPECT_EQ(backup::ReserveBackupName(files, folder, name), name + " (5)");
+  std::string bytes;
+  ASSERT_TRUE(files.ReadFile(backup::BackupFile(folder, name + " (5)"), &bytes));
+  EXPECT_EQ(bytes, "");
+}
 
-  files.AddFile(folder + "\\" + name + " (2).reg");
-  files.AddFile(folder + "\\" + name + " (4).reg");
-  EXPECT_EQ(backup::FreeBackupName(files, folder, name), name + " (3)");
+TEST(BackupNames, NoNameIsReservedWhereNoFileCanBeMade) {
+  const std::string name = "Repair undo 1-2-2011 10-20-30";
+  platform::MemoryFileSystem files;
+  files.AddJunction("C:\\Tool\\Backups");
+  files.AddUnreadable("C:\\Locked");
+  for (const char* folder : {"C:\\Tool\\Backups", "C:\\Missing", "C:\\Locked"}) {
+    SCOPED_TRACE(folder);
+    EXPECT_EQ(backup::ReserveBackupName(files, folder, name), std::nullopt);
+    EXPECT_TRUE(files.ListFolder(folder).empty());
+  }
 }
 
 TEST(BackupNames, FileNamesEndingInReg) {

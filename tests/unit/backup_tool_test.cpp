@@ -92,6 +92,34 @@ TEST_F(BackupToolTest, SecondBackupOfTheDayGetsTheNextFreeName) {
   EXPECT_FALSE(tool_.tracker().Tracks(kToday));
 }
 
+// Each export's name is reserved by an empty file before the editor starts:
+// another window starting its backup before the first export has written
+// anything gets its own name, and so does a name someone put a link under.
+TEST_F(BackupToolTest, TwoWindowsNeverShareABackupFile) {
+  backup::BackupTool other{files_, runner_, boxes_, texts_, locale_, kProgramFolder};
+  files_.AddFolder(kBackups);
+  files_.AddLink(Backup(std::string(kToday) + " (2)"));
+  ASSERT_TRUE(tool_.StartBackup(kDate));
+  ASSERT_TRUE(other.StartBackup(kDate));
+
+  ASSERT_EQ(runner_.starts.size(), 2u);
+  EXPECT_TRUE(tool_.tracker().Tracks(kToday));
+  EXPECT_TRUE(other.tracker().Tracks(std::string(kToday) + " (3)"));
+  for (const char* reserved : {"", " (3)"}) {
+    std::string bytes = "unread";
+    EXPECT_TRUE(files_.ReadFile(Backup(kToday + std::string(reserved)), &bytes));
+    EXPECT_EQ(bytes, "") << "the editor's export replaces it";
+  }
+}
+
+TEST_F(BackupToolTest, ABackupsFolderThatIsAJunctionGetsNoExport) {
+  files_.AddJunction(kBackups);
+  EXPECT_FALSE(tool_.StartBackup(kDate));
+  EXPECT_TRUE(runner_.starts.empty());
+  EXPECT_TRUE(files_.ListFolder(kBackups).empty());
+  EXPECT_EQ(Boxes(), (Strings{"No Backups folder./" + std::to_string(kExclamation)}));
+}
+
 TEST_F(BackupToolTest, FolderThatCannotBeMadeIsToldAndNothingStarts) {
   files_.AddUnreadable(kProgramFolder);
   EXPECT_FALSE(tool_.StartBackup(kDate));
@@ -106,6 +134,7 @@ TEST_F(BackupToolTest, EditorThatCannotStartIsToldAndTheLastExportStaysFollowed)
   runner_.fail = true;
   EXPECT_FALSE(tool_.StartBackup(kDate));
   EXPECT_EQ(runner_.starts.size(), 2u);
+  EXPECT_FALSE(files_.FileExists(Backup(std::string(kToday) + " (2)"))) << "no name stays reserved";
   EXPECT_TRUE(tool_.tracker().Tracks(kToday));
   EXPECT_EQ(Boxes(), (Strings{"No registry editor./" + std::to_string(kExclamation)}));
 }

@@ -300,11 +300,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, RegistryFaultTest, testing::ValuesIn(kRegistryCa
 
 // --- Files that cannot be written, at each step -----------------------------
 
-constexpr ReplaceStep kSteps[] = {ReplaceStep::kCreate, ReplaceStep::kWrite, ReplaceStep::kFlush,
-                                  ReplaceStep::kMove};
+constexpr ReplaceStep kSteps[] = {ReplaceStep::kFolder, ReplaceStep::kCreate, ReplaceStep::kWrite,
+                                  ReplaceStep::kFlush, ReplaceStep::kMove};
 
 std::string StepName(ReplaceStep step) {
   switch (step) {
+    case ReplaceStep::kFolder: return "folder";
     case ReplaceStep::kCreate: return "create";
     case ReplaceStep::kWrite: return "write";
     case ReplaceStep::kFlush: return "flush";
@@ -331,7 +332,8 @@ TEST_P(FileFaultTest, AnUndoFileThatCannotBeWrittenDeletesNothing) {
 
 // A value that cannot be deleted makes the repair rewrite its undo file to
 // hold only what was deleted. When that rewrite fails, the first file
-// stands: it still holds every deleted value, and nothing else is left.
+// stands: it still holds every deleted value, nothing else is left, and the
+// user is told that it holds values that were not deleted too.
 TEST_P(FileFaultTest, AFailedRewriteOfTheUndoFileKeepsEveryDeletedValue) {
   repairing.Add(DeniedValue(RegistryCall::kDeleteValue, kKey, "a"));
   files.FailReplace("Repair undo", GetParam(), 2);
@@ -344,7 +346,7 @@ TEST_P(FileFaultTest, AFailedRewriteOfTheUndoFileKeepsEveryDeletedValue) {
   EXPECT_EQ(UndoFileValues(), (std::set<std::string>{"a", "b", "c", "d", "e"}));
   EXPECT_EQ(BackupFolder().size(), 1u) << "no temporary file left";
   EXPECT_EQ(RowsLeft(), std::vector<std::string>{"a"});
-  EXPECT_EQ(Told(), std::vector<std::string>{});
+  EXPECT_EQ(Told(), std::vector<std::string>{"HIVECARE_REGCLEANER_STRING_315"});
 }
 
 // The exclusion list on the disk stays as it was, whole (or stays away when
@@ -365,7 +367,9 @@ TEST_P(FileFaultTest, AnExclusionListThatCannotBeWrittenKeepsTheOldFile) {
     std::string bytes;
     EXPECT_EQ(files.ReadFile(kExcludeFile, &bytes), old_list.has_value());
     if (old_list) EXPECT_EQ(bytes, *old_list);
-    EXPECT_FALSE(files.FileExists(platform::TemporaryFileOf(kExcludeFile)));
+    for (const platform::FileEntry& entry : files.ListFolder(platform::FolderOf(kExcludeFile))) {
+      EXPECT_FALSE(entry.name.ends_with(".tmp")) << entry.name;
+    }
     EXPECT_EQ(Told(), std::vector<std::string>{"HIVECARE_REGCLEANER_STRING_310"});
   }
 }

@@ -76,6 +76,78 @@ TEST_F(UndoJournalTest, DeletesOnlyWhatStillHoldsTheSavedData) {
   EXPECT_TRUE(registry.HasValue(kCurrentUser, kKey, "Other"));
 }
 
+constexpr char kBackups[] = "C:\\Program Files\\Suite\\Backups";  // beside the program
+const backup::Moment kMoment{{13, 12, 2026}, 7, 0, 0};
+
+// Two repairs (two windows, or one after another) in the same second: each
+// has its own file, holding its own values.
+TEST_F(UndoJournalTest, TwoRepairsInTheSameSecondNeverShareAFile) {
+  repair::UndoJournal first(registry, files);
+  repair::UndoJournal second(registry, files);
+  first.Save(kCurrentUser, kKey, "Tool", Listed("C:\\gone.exe"));
+  second.Save(kCurrentUser, kKey, "Other", Listed("C:\\other.exe"));
+  ASSERT_TRUE(first.Write(kBackups, kMoment));
+  ASSERT_TRUE(second.Write(kBackups, kMoment));
+  first.DeleteIfAsSaved(kCurrentUser, kKey, "Tool");
+  second.DeleteIfAsSaved(kCurrentUser, kKey, "Other");
+
+  const std::string first_file = first.Finish();
+  const std::string second_file = second.Finish();
+  EXPECT_EQ(first_file, std::string(kBackups) + "\\Repair undo 13-12-2026 07-00-00.reg");
+  EXPECT_EQ(second_file, std::string(kBackups) + "\\Repair undo 13-12-2026 07-00-00 (2).reg");
+  for (const auto& [file, name] : {std::pair{first_file, "Tool"}, std::pair{second_file, "Other"}}) {
+    std::string bytes;
+    ASSERT_TRUE(files.ReadFile(file, &bytes));
+    const std::vector<repair::SavedValue> values = fakes::ReadRegFile(bytes);
+    ASSERT_EQ(values.size(), 1u) << file;
+    EXPECT_EQ(values[0].name, name);
+  }
+}
+
+// A junction in the place of the folder, or a link under the undo file's
+// name, is never written through.
+TEST_F(UndoJournalTest, TheUndoFileFollowsNoLink) {
+  files.AddJunction(kBackups);
+  repair::UndoJournal journal(registry, files);
+  journal.Save(kCurrentUser, kKey, "Tool", Listed("C:\\gone.exe"));
+  EXPECT_FALSE(journal.Write(kBackups, kMoment));
+  EXPECT_TRUE(files.ListFolder(kBackups).empty());
+
+  platform::MemoryFileSystem linked;
+  const std::string planted = std::string(kBackups) + "\\Repair undo 13-12-2026 07-00-00.reg";
+  linked.AddLink(planted);
+  repair::UndoJournal beside(registry, linked);
+  beside.Save(kCurrentUser, kKey, "Tool", Listed("C:\\gone.exe"));
+  ASSERT_TRUE(beside.Write(kBackups, kMoment));
+  beside.DeleteIfAsSaved(kCurrentUser, kKey, "Tool");
+  EXPECT_EQ(beside.Finish(), std::string(kBackups) + "\\Repair undo 13-12-2026 07-00-00 (2).reg");
+  std::string bytes;
+  ASSERT_TRUE(linked.ReadFile(planted, &bytes));
+  EXPECT_EQ(bytes, "");
+}
+
+// When the file cannot be made to hold only what was deleted (here a link
+// was put in its place during the repair), it is left as written and the
+// journal says so.
+TEST_F(UndoJournalTest, AFileThatCannotBeRewrittenHoldsUndeletedValuesToo) {
+  for (const bool delete_one : {false, true}) {
+    SCOPED_TRACE(delete_one ? "one of two deleted" : "nothing deleted");
+    platform::MemoryFileSystem own;
+    repair::UndoJournal journal(registry, own);
+    journal.Save(kCurrentUser, kKey, "Tool", Listed("C:\\gone.exe"));
+    journal.Save(kCurrentUser, kKey, "Other", Listed("C:\\other.exe"));
+    ASSERT_TRUE(journal.Write(kBackups, kMoment));
+    if (delete_one) journal.DeleteIfAsSaved(kCurrentUser, kKey, "Tool");
+    const std::string written = std::string(kBackups) + "\\Repair undo 13-12-2026 07-00-00.reg";
+    own.AddLink(written);
+
+    EXPECT_EQ(journal.Finish(), written);
+    EXPECT_TRUE(journal.holds_undeleted());
+    EXPECT_TRUE(own.FileExists(written));
+    registry.SetString(kCurrentUser, kKey, "Tool", Stored("C:\\gone.exe"));
+  }
+}
+
 // Only a value that still holds what the scan read is saved, so only such
 // a value can be deleted.
 TEST_F(UndoJournalTest, SavesOnlyWhatStillHoldsWhatTheScanRead) {

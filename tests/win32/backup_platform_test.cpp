@@ -96,6 +96,9 @@ TEST_F(ProcessRunnerTest, RegistryEditorExportsTheSeededKeyIntoAFolderWithASpace
   const fs::path out = folder_ / L"out file.reg";
   const std::string command_line = "\"" + regedit + "\" /e \"" + platform::WideToUtf8(out.wstring()) +
                                    "\" HKEY_CURRENT_USER\\Software\\SuiteTest\\backupplat";
+  // The backup tool reserves the name with an empty file: the editor writes over it.
+  std::ofstream(out, std::ios::binary).close();
+  ASSERT_EQ(fs::file_size(out), 0u);
 
   const auto process = runner_.Start(regedit, command_line, platform::StartWindow::kHidden);
   ASSERT_NE(process, nullptr);

@@ -655,11 +655,14 @@ TEST(Win32FileSystem, ReplaceKeepsTheOldFileWhenTheRenameFails) {
 }
 
 // The Win32 steps of a replace with one of them failing, on real files:
-// creating fails outright, a write fails after half the bytes, a flush
+// the folder is refused, creating fails outright, a write fails after half the bytes, a flush
 // after the data went out, the move before anything moved.
 class FailingStep : public platform::Win32FileReplaceSteps {
  public:
   explicit FailingStep(platform::ReplaceStep step) : step_(step) {}
+  bool OpenFolder(const std::string& folder) override {
+    return step_ != platform::ReplaceStep::kFolder && Win32FileReplaceSteps::OpenFolder(folder);
+  }
   bool Create(const std::string& temporary) override {
     return step_ != platform::ReplaceStep::kCreate && Win32FileReplaceSteps::Create(temporary);
   }
@@ -684,6 +687,7 @@ TEST(Win32FileSystem, AFailedStepKeepsTheOldFileAndLeavesNoTemporaryFile) {
   const std::string file = base + "\\Exclude.lst";
   const std::string other = base + "\\New.lst";
   const std::pair<platform::ReplaceStep, const char*> steps[] = {
+      {platform::ReplaceStep::kFolder, "folder"},
       {platform::ReplaceStep::kCreate, "create"},
       {platform::ReplaceStep::kWrite, "write"},
       {platform::ReplaceStep::kFlush, "flush"},

@@ -2,14 +2,35 @@
 
 #include <algorithm>
 
-#include "platform/win32/text_convert.h"
+#include "platform/win32/unlinked_files.h"
 
 namespace platform {
 
+namespace {
+
+// True when `path` names nothing, or a file that is no link: what a move
+// may put a file in the place of.
+bool MayReplace(const std::wstring& path) {
+  HANDLE handle = CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT,
+                              nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_FILE_NOT_FOUND;
+  const UniqueHandle target(handle);
+  BY_HANDLE_FILE_INFORMATION information;
+  return GetFileInformationByHandle(handle, &information) &&
+         !(information.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY));
+}
+
+}  // namespace
+
+bool Win32FileReplaceSteps::OpenFolder(const std::string& folder) {
+  folder_ = OpenRealFolder(WideFilePath(folder));
+  return folder_ != nullptr;
+}
+
 bool Win32FileReplaceSteps::Create(const std::string& temporary) {
-  HANDLE handle = CreateFileW(Utf8ToWide(temporary).c_str(), GENERIC_WRITE, 0, nullptr,
-                              CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  file_.reset(handle == INVALID_HANDLE_VALUE ? nullptr : handle);
+  file_ = CreateNewUnlinked(WideFilePath(temporary));
   return file_ != nullptr;
 }
 
@@ -30,13 +51,16 @@ bool Win32FileReplaceSteps::Write(const std::string& bytes) {
 
 bool Win32FileReplaceSteps::Flush() { return file_ && FlushFileBuffers(file_.get()); }
 
+// The folder is held, so it stays the one checked; a link put in the file's
+// place after the check is itself replaced by the move, which never follows it.
 bool Win32FileReplaceSteps::Move(const std::string& temporary, const std::string& path) {
-  return MoveFileExW(Utf8ToWide(temporary).c_str(), Utf8ToWide(path).c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+  const std::wstring target = WideFilePath(path);
+  return MayReplace(target) && MoveFileExW(WideFilePath(temporary).c_str(), target.c_str(),
+                                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
 }
 
 void Win32FileReplaceSteps::Remove(const std::string& temporary) {
-  DeleteFileW(Utf8ToWide(temporary).c_str());
+  DeleteUnlessLink(WideFilePath(temporary));
 }
 
 }  // namespace platform

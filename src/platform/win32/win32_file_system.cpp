@@ -10,6 +10,7 @@
 #include "platform/win32/long_path.h"
 #include "platform/win32/win32_file_replace_steps.h"
 #include "platform/win32/text_convert.h"
+#include "platform/win32/unlinked_files.h"
 
 // The interface's names, not the API's A/W macros.
 #undef DeleteFile
@@ -237,9 +238,20 @@ bool Win32FileSystem::CreateFolder(const std::string& path) {
   return GetLastError() == ERROR_ALREADY_EXISTS && QueryFolder(path) == FolderState::kExists;
 }
 
+NewFile Win32FileSystem::CreateNewFile(const std::string& path) {
+  if (!Wide(path)) return NewFile::kFailed;
+  const UniqueHandle folder = OpenRealFolder(WideFilePath(FolderOf(path)));
+  if (!folder) return NewFile::kFailed;
+  if (CreateNewUnlinked(wide_)) return NewFile::kCreated;
+  const DWORD error = GetLastError();
+  return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ? NewFile::kTaken
+                                                                     : NewFile::kFailed;
+}
+
 bool Win32FileSystem::DeleteFile(const std::string& path) {
-  const wchar_t* wide = Wide(path);
-  return wide && DeleteFileW(wide);
+  if (!Wide(path)) return false;
+  const UniqueHandle folder = OpenRealFolder(WideFilePath(FolderOf(path)));
+  return folder && DeleteUnlessLink(wide_);
 }
 
 }  // namespace platform

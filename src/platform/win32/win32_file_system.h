@@ -28,6 +28,7 @@ class Win32FileSystem : public FileSystem {
   bool ReadTextFile(const std::string& path, std::string* utf8) override;
   bool ReplaceTextFile(const std::string& path, const std::string& utf8) override;
   bool CreateFolder(const std::string& path) override;
+  NewFile CreateNewFile(const std::string& path) override;
   bool DeleteFile(const std::string& path) override;
 
  private:

@@ -1,11 +1,13 @@
 // A memory file system that fails on command. It replaces files in the
-// steps the Win32 file system takes (temporary file, write, flush, move into
-// place), and fails a chosen step for the files whose path holds a chosen
-// text; everything else is the MemoryFileSystem's.
+// steps the Win32 file system takes (folder, temporary file, write, flush,
+// move into place), and fails a chosen step for the files whose path holds a
+// chosen text; everything else is the MemoryFileSystem's.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "common/strings.h"
 #include "platform/file_replace.h"
@@ -25,14 +27,20 @@ class FaultyFileSystem : public platform::MemoryFileSystem {
 
   // ReplaceTextFile comes here too: the memory files keep text as it is.
   bool ReplaceFile(const std::string& path, const std::string& bytes) override {
-    const bool chosen = fault_ &&
-                        common::Contains(common::UpperAscii(path),
-                                         common::UpperAscii(fault_->path_part)) &&
-                        ++fault_->matched >= fault_->nth;
-    Steps steps(*this, chosen ? std::optional(fault_->step) : std::nullopt);
-    const bool replaced = platform::ReplaceFileInSteps(steps, path, bytes);
-    if (chosen && !replaced) ++failures_;
+    chosen_ = fault_ &&
+              common::Contains(common::UpperAscii(path), common::UpperAscii(fault_->path_part)) &&
+              ++fault_->matched >= fault_->nth;
+    const bool replaced = MemoryFileSystem::ReplaceFile(path, bytes);
+    if (chosen_ && !replaced) ++failures_;
+    chosen_ = false;
     return replaced;
+  }
+
+ protected:
+  std::unique_ptr<platform::FileReplaceSteps> ReplaceSteps() override {
+    auto steps = MemoryFileSystem::ReplaceSteps();
+    if (!chosen_) return steps;
+    return std::make_unique<FailingSteps>(std::move(steps), fault_->step);
   }
 
  private:
@@ -43,47 +51,37 @@ class FaultyFileSystem : public platform::MemoryFileSystem {
     int matched = 0;
   };
 
-  // The steps over the memory files. A failing write has written half.
-  class Steps : public platform::FileReplaceSteps {
+  // The memory steps with one failing. A failing write has written half.
+  class FailingSteps : public platform::FileReplaceSteps {
    public:
-    Steps(platform::MemoryFileSystem& files, std::optional<platform::ReplaceStep> failing)
-        : files_(files), failing_(failing) {}
+    FailingSteps(std::unique_ptr<platform::FileReplaceSteps> steps, platform::ReplaceStep failing)
+        : steps_(std::move(steps)), failing_(failing) {}
+    bool OpenFolder(const std::string& folder) override {
+      return failing_ != platform::ReplaceStep::kFolder && steps_->OpenFolder(folder);
+    }
     bool Create(const std::string& temporary) override {
-      if (failing_ == platform::ReplaceStep::kCreate) return false;
-      temporary_ = temporary;
-      return Put(temporary_, {});
+      return failing_ != platform::ReplaceStep::kCreate && steps_->Create(temporary);
     }
     bool Write(const std::string& bytes) override {
-      if (failing_ == platform::ReplaceStep::kWrite) {
-        Put(temporary_, bytes.substr(0, bytes.size() / 2));
-        return false;
-      }
-      return Put(temporary_, bytes);
+      if (failing_ != platform::ReplaceStep::kWrite) return steps_->Write(bytes);
+      steps_->Write(bytes.substr(0, bytes.size() / 2));
+      return false;
     }
-    bool Flush() override { return failing_ != platform::ReplaceStep::kFlush; }
-    void Close() override {}
+    bool Flush() override { return failing_ != platform::ReplaceStep::kFlush && steps_->Flush(); }
+    void Close() override { steps_->Close(); }
     bool Move(const std::string& temporary, const std::string& path) override {
-      std::string bytes;
-      if (failing_ == platform::ReplaceStep::kMove || !files_.ReadFile(temporary, &bytes) ||
-          !Put(path, bytes)) {
-        return false;
-      }
-      return files_.DeleteFile(temporary);
+      return failing_ != platform::ReplaceStep::kMove && steps_->Move(temporary, path);
     }
-    void Remove(const std::string& temporary) override { files_.DeleteFile(temporary); }
+    void Remove(const std::string& temporary) override { steps_->Remove(temporary); }
+    void CloseFolder() override { steps_->CloseFolder(); }
 
    private:
-    // The memory file system's own whole-file write.
-    bool Put(const std::string& path, const std::string& bytes) {
-      return files_.MemoryFileSystem::ReplaceFile(path, bytes);
-    }
-
-    platform::MemoryFileSystem& files_;
-    std::optional<platform::ReplaceStep> failing_;
-    std::string temporary_;
+    std::unique_ptr<platform::FileReplaceSteps> steps_;
+    platform::ReplaceStep failing_;
   };
 
   std::optional<Fault> fault_;
+  bool chosen_ = false;  // the replace running meets the fault
   int failures_ = 0;
 };
 
