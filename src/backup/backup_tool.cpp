@@ -2,6 +2,9 @@
 
 #include <utility>
 
+#include "backup/backup_access.h"
+#include "common/strings.h"
+
 namespace backup {
 
 namespace {
@@ -9,24 +12,30 @@ namespace {
 // Message box styles and answers, by their Windows numbers.
 constexpr unsigned kMbOk = 0x0;
 constexpr unsigned kMbOkCancel = 0x1;
+constexpr unsigned kMbYesNo = 0x4;
+constexpr unsigned kMbDefButton2 = 0x100;
 constexpr unsigned kMbIconQuestion = 0x20;
 constexpr unsigned kMbIconExclamation = 0x30;
 constexpr unsigned kMbIconInformation = 0x40;
 constexpr int kIdOk = 1;
+constexpr int kIdYes = 6;
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
 }  // namespace
 
-BackupTool::BackupTool(platform::FileSystem& files, platform::ProcessRunner& runner,
-                       platform::MessageBoxes& boxes, common::TextSource& texts,
-                       platform::LocaleFormat& locale, std::string program_folder)
+BackupTool::BackupTool(platform::FileSystem& files, platform::FileAccess& access,
+                       platform::ProcessRunner& runner, platform::MessageBoxes& boxes,
+                       common::TextSource& texts, platform::LocaleFormat& locale,
+                       std::string program_folder, bool elevated)
     : files_(files),
+      access_(access),
       runner_(runner),
       boxes_(boxes),
       texts_(texts),
       locale_(locale),
-      backup_folder_(BackupFolder(program_folder)) {}
+      backup_folder_(BackupFolder(program_folder)),
+      elevated_(elevated) {}
 
 void BackupTool::SetOwner(void* owner, std::string title) {
   owner_ = owner;
@@ -35,11 +44,11 @@ void BackupTool::SetOwner(void* owner, std::string title) {
 
 bool BackupTool::StartBackup(const Date& today) {
   const std::string name = FreeBackupName(files_, backup_folder_, BackupName(today));
-  if (!files_.CreateFolder(backup_folder_) &&
-      files_.QueryFolder(backup_folder_) != platform::FolderState::kExists) {
+  if (!MakeBackupFolder(files_, access_, elevated_, backup_folder_)) {
     Tell(kFolderFailedId);
     return false;
   }
+  OfferToTightenFolder();
   auto exporter = StartEditor("/e " + Quoted(BackupFile(backup_folder_, name)));
   if (!exporter) return false;
   tracker_.Arm(name, std::move(exporter));
@@ -47,9 +56,11 @@ bool BackupTool::StartBackup(const Date& today) {
 }
 
 bool BackupTool::Restore(const std::string& name) {
-  if (name.empty() || !Confirm("RBC_4")) return false;
+  if (name.empty()) return false;
+  const std::string path = BackupFile(backup_folder_, name);
+  if (!ConfirmImport(path)) return false;
   // The editor asks its own question and reports its own result.
-  return StartEditor(Quoted(BackupFile(backup_folder_, name))) != nullptr;
+  return StartEditor(Quoted(path)) != nullptr;
 }
 
 bool BackupTool::Delete(const std::string& name) {
@@ -87,6 +98,29 @@ std::unique_ptr<platform::RunningProcess> BackupTool::StartEditor(const std::str
 
 bool BackupTool::Confirm(const char* id) {
   return boxes_.Show(owner_, texts_.GetText(id), title_, kMbOkCancel | kMbIconQuestion) == kIdOk;
+}
+
+bool BackupTool::ConfirmRisk(const std::string& text) {
+  return boxes_.Show(owner_, text, title_, kMbYesNo | kMbIconExclamation | kMbDefButton2) == kIdYes;
+}
+
+// Only an elevated tool could tighten the folder, so only it asks.
+void BackupTool::OfferToTightenFolder() {
+  if (!elevated_ || folder_reported_ || !OpenToOthers(access_, backup_folder_)) return;
+  folder_reported_ = true;
+  const std::string text = common::ReplaceAll(texts_.GetText(kOpenFolderId), "%1", backup_folder_);
+  if (ConfirmRisk(text)) access_.MakeAdministratorsOnly(backup_folder_);
+}
+
+bool BackupTool::ConfirmImport(const std::string& path) {
+  const ImportTrust trust = CheckImport(access_, path);
+  if (trust.trusted) return Confirm("RBC_4");
+  const std::string owner = !trust.access_control ? texts_.GetText(kNoAccessControlId)
+                            : trust.owner.empty() ? std::string("?")
+                                                  : trust.owner;
+  const std::string text = common::ReplaceAll(
+      common::ReplaceAll(texts_.GetText(kUntrustedImportId), "%2", owner), "%1", path);
+  return ConfirmRisk(text);
 }
 
 void BackupTool::Tell(const char* id) {

@@ -1,5 +1,6 @@
 #include "repair/undo_journal.h"
 
+#include "backup/backup_access.h"
 #include "common/strings.h"
 #include "scan/value_digest.h"
 
@@ -146,14 +147,26 @@ UndoJournal::SaveResult UndoJournal::Save(std::uint32_t root, const std::string&
 }
 
 bool UndoJournal::Write(const std::string& folder, const backup::Moment& moment) {
-  files_.CreateFolder(folder);  // fails harmlessly when it is there
+  if (access_) {
+    backup::MakeBackupFolder(files_, *access_, true, folder);
+  } else {
+    files_.CreateFolder(folder);  // fails harmlessly when it is there
+  }
   const std::string name = backup::FreeBackupName(files_, folder, backup::UndoName(moment));
   const std::string path = backup::BackupFile(folder, name);
   std::vector<const SavedValue*> values;
   values.reserve(saved_.size());
   for (const Entry& entry : saved_) values.push_back(&entry.value);
-  if (!files_.ReplaceFile(path, RegFileBytesOf(values))) return false;
+  if (!Put(path, RegFileBytesOf(values))) return false;
   file_ = path;
+  return true;
+}
+
+// A replaced file is a new file: it takes what the folder passes on, so
+// the administrators' list is given again after each write.
+bool UndoJournal::Put(const std::string& path, const std::string& bytes) {
+  if (!files_.ReplaceFile(path, bytes)) return false;
+  if (access_) backup::KeepForAdministrators(*access_, true, path);
   return true;
 }
 
@@ -202,7 +215,7 @@ std::string UndoJournal::Finish() {
   } else if (deleted.size() != saved_.size()) {
     // When the rewrite fails the file still holds every deleted value
     // (and some that were not): nothing is lost.
-    files_.ReplaceFile(file_, RegFileBytesOf(deleted));
+    Put(file_, RegFileBytesOf(deleted));
   }
   return file_;
 }
