@@ -19,10 +19,11 @@ bool KeepForAdministrators(platform::FileAccess& access, bool elevated, const st
   return !elevated || access.MakeAdministratorsOnly(path);
 }
 
-bool OpenToOthers(platform::FileAccess& access, const std::string& folder) {
+bool OpenToOthers(platform::FileAccess& access, const std::string& folder,
+                  const std::string& user_sid) {
   const std::optional<platform::SecurityFacts> facts = access.Query(folder);
   if (!facts) return true;
-  const platform::FolderAccess judged = platform::JudgeAccess(*facts);
+  const platform::FolderAccess judged = platform::JudgeAccess(*facts, user_sid);
   return judged.others_may_read || judged.others_may_write;
 }
 

@@ -21,9 +21,10 @@ bool MakeBackupFolder(platform::FileSystem& files, platform::FileAccess& access,
 // the folder it stands in passes on. False when that was refused.
 bool KeepForAdministrators(platform::FileAccess& access, bool elevated, const std::string& path);
 
-// True when `folder` exists and someone besides the administrators may
-// read or change it (or it cannot be told).
-bool OpenToOthers(platform::FileAccess& access, const std::string& folder);
+// True when `folder` exists and someone besides the administrators and
+// the running user (`user_sid`) may read or change it (or it cannot be told).
+bool OpenToOthers(platform::FileAccess& access, const std::string& folder,
+                  const std::string& user_sid);
 
 // Whether a file may be imported without asking, and whose it is.
 struct ImportTrust {

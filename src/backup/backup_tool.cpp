@@ -27,7 +27,8 @@ std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 BackupTool::BackupTool(platform::FileSystem& files, platform::FileAccess& access,
                        platform::ProcessRunner& runner, platform::MessageBoxes& boxes,
                        common::TextSource& texts, platform::LocaleFormat& locale,
-                       std::string program_folder, bool elevated)
+                       std::string program_folder, bool elevated,
+                       std::string user_sid)
     : files_(files),
       access_(access),
       runner_(runner),
@@ -35,7 +36,8 @@ BackupTool::BackupTool(platform::FileSystem& files, platform::FileAccess& access
       texts_(texts),
       locale_(locale),
       backup_folder_(BackupFolder(program_folder)),
-      elevated_(elevated) {}
+      elevated_(elevated),
+      user_sid_(std::move(user_sid)) {}
 
 void BackupTool::SetOwner(void* owner, std::string title) {
   owner_ = owner;
@@ -106,7 +108,7 @@ bool BackupTool::ConfirmRisk(const std::string& text) {
 
 // Only an elevated tool could tighten the folder, so only it asks.
 void BackupTool::OfferToTightenFolder() {
-  if (!elevated_ || folder_reported_ || !OpenToOthers(access_, backup_folder_)) return;
+  if (!elevated_ || folder_reported_ || !OpenToOthers(access_, backup_folder_, user_sid_)) return;
   folder_reported_ = true;
   const std::string text = common::ReplaceAll(texts_.GetText(kOpenFolderId), "%1", backup_folder_);
   if (ConfirmRisk(text)) access_.MakeAdministratorsOnly(backup_folder_);

@@ -29,11 +29,12 @@ inline constexpr char kNoAccessControlId[] = "RBC_14";  // the owner of a file o
 class BackupTool {
  public:
   // `elevated`: the program runs with the administrators' rights, so what
-  // it writes is kept to them.
+  // it writes is kept to them. `user_sid`: the running user's, who is no
+  // one else when the folder's list is read.
   BackupTool(platform::FileSystem& files, platform::FileAccess& access,
              platform::ProcessRunner& runner, platform::MessageBoxes& boxes,
              common::TextSource& texts, platform::LocaleFormat& locale,
-             std::string program_folder, bool elevated);
+             std::string program_folder, bool elevated, std::string user_sid);
 
   // Owner window of the tool's message boxes, and their title.
   void SetOwner(void* owner, std::string title);
@@ -90,6 +91,7 @@ class BackupTool {
   platform::LocaleFormat& locale_;
   std::string backup_folder_;
   bool elevated_;
+  std::string user_sid_;
   bool folder_reported_ = false;
   void* owner_ = nullptr;
   std::string title_;

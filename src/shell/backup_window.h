@@ -45,11 +45,12 @@ enum BackupControlId : int {
 class BackupWindow : public BaseWindow<BackupWindow>, private DisplayFollower {
  public:
   // `program_folder`: the folder beside which "Backups" is kept, no trailing "\".
-  // `elevated`: the program runs with the administrators' rights.
+  // `elevated`: the program runs with the administrators' rights;
+  // `user_sid`: the running user's (see backup::BackupTool).
   BackupWindow(platform::FileSystem& files, platform::FileAccess& access,
                platform::ProcessRunner& runner, platform::MessageBoxes& boxes,
                common::TextSource& texts, platform::LocaleFormat& locale,
-               std::string program_folder, bool elevated);
+               std::string program_folder, bool elevated, std::string user_sid);
   ~BackupWindow();
 
   // Creates the window, invisible, and runs its load step: icon, centred,

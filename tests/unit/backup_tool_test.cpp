@@ -23,6 +23,7 @@ constexpr int kIdYes = 6;
 constexpr int kIdNo = 7;
 
 constexpr char kProgramFolder[] = "D:\\My Tools";
+constexpr char kRunningUserSid[] = "S-1-5-21-1-2-3-500";
 constexpr char kBackups[] = "D:\\My Tools\\Backups";
 constexpr char kEditor[] = "C:\\WINDOWS\\regedit.exe";
 constexpr char kToday[] = "Windows Registry Backup 9-12-2010";
@@ -68,7 +69,8 @@ class BackupToolTest : public testing::Test {
                                {"RBC_13", "Import %1 of %2?"},
                                {"RBC_14", "no access control"}}};
   fakes::FixedLocaleFormat locale_;
-  backup::BackupTool tool_{files_, access_, runner_, boxes_, texts_, locale_, kProgramFolder, true};
+  backup::BackupTool tool_{files_,  access_,        runner_, boxes_,         texts_,
+                           locale_, kProgramFolder, true,    kRunningUserSid};
 };
 
 using Strings = std::vector<std::string>;
@@ -253,7 +255,8 @@ TEST_F(BackupToolTest, AnElevatedToolGivesTheFolderItMakesToTheAdministrators) {
 }
 
 TEST_F(BackupToolTest, AnUnelevatedToolLeavesTheFolderAsMade) {
-  backup::BackupTool tool{files_, access_, runner_, boxes_, texts_, locale_, kProgramFolder, false};
+  backup::BackupTool tool{files_,  access_,        runner_, boxes_,         texts_,
+                          locale_, kProgramFolder, false,   kRunningUserSid};
   files_.AddFolder(kBackups);
   access_.Set(kBackups, platform::MemoryFileAccess::Owned(kUserSid, {kUsersRead}));
   ASSERT_TRUE(tool.StartBackup(kDate));
@@ -282,6 +285,9 @@ TEST_F(BackupToolTest, AnOpenFolderIsReportedOnceAndTightenedOnlyOnYes) {
       {"a user's folder, yes", platform::MemoryFileAccess::Owned(kUserSid, {kSystemFull}), kIdYes,
        true, true},
       {"administrators only", platform::MemoryFileAccess::AdministratorsOnly(), kIdYes, false, false},
+      {"the running user's own", platform::MemoryFileAccess::Owned(kRunningUserSid,
+                                                                  {kSystemFull, kAdministratorsFull}),
+       kIdYes, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -292,7 +298,8 @@ TEST_F(BackupToolTest, AnOpenFolderIsReportedOnceAndTightenedOnlyOnYes) {
     access.Set(kBackups, c.facts);
     fakes::ScriptedMessageBoxes boxes;
     boxes.answers = {c.answer};
-    backup::BackupTool tool{files, access, runner_, boxes, texts_, locale_, kProgramFolder, true};
+    backup::BackupTool tool{files,   access,         runner_, boxes,          texts_,
+                            locale_, kProgramFolder, true,    kRunningUserSid};
     ASSERT_TRUE(tool.StartBackup(kDate));
     ASSERT_TRUE(tool.StartBackup(kDate));
     ASSERT_EQ(boxes.shown.size(), c.asked ? 1u : 0u);

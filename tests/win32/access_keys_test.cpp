@@ -175,7 +175,7 @@ TEST_P(AccessKeysTest, AreUniqueInHivesafesWindow) {
     platform::Win32ProcessRunner runner;
     platform::Win32LocaleFormat locale;
     shell::BackupWindow window(files, access, runner, boxes_, texts_, locale,
-                               platform::WideToUtf8(folder.wstring()), false);
+                               platform::WideToUtf8(folder.wstring()), false, "");
     ASSERT_TRUE(window.Create());
     EXPECT_EQ(Shared(KeysOf(window.hwnd())), "");
   }

@@ -129,11 +129,11 @@ TEST(Win32FileAccessTest, AnElevatedBackupMakesAnAdministratorsOnlyBackupsFolder
   fakes::ScriptedMessageBoxes boxes;
   fakes::MapTextSource texts;
   fakes::FixedLocaleFormat locale;
-  backup::BackupTool tool(files, access, runner, boxes, texts, locale, Utf8(program), true);
+  backup::BackupTool tool(files, access, runner, boxes, texts, locale, Utf8(program), true,
+                          platform::CurrentUserSid());
   ASSERT_TRUE(tool.StartBackup(backup::Date{13, 12, 2026}));
   ExpectAdministratorsOnly(access, program / L"Backups", OBJECT_INHERIT_ACE | CONTAINER_INHERIT_ACE);
-  // Under Wine the folder stays its one user's, which the tool reports.
-  if (!UnderWine()) EXPECT_TRUE(boxes.shown.empty()) << "a folder made now is not reported";
+  EXPECT_TRUE(boxes.shown.empty()) << "a folder made now is not reported";
 }
 
 }  // namespace

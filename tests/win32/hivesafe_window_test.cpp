@@ -168,7 +168,7 @@ class HivesafeWindowTest : public ::testing::Test {
     window_ = new shell::BackupWindow(platform_->files, platform_->access, platform_->runner,
                                       platform_->boxes,
                                       platform_->texts, platform_->locale,
-                                      platform::WideToUtf8(folder_->wstring()), false);
+                                      platform::WideToUtf8(folder_->wstring()), false, "");
     if (window_->Create()) ShowWindow(window_->hwnd(), SW_SHOWNOACTIVATE);
   }
   static void TearDownTestSuite() {
@@ -518,7 +518,7 @@ TEST(HivesafeWindowFailureTest, TellsWhenTheBackupsFolderCannotBeMadeAndCloses) 
   platform::Win32LocaleFormat locale;
   {
     shell::BackupWindow window(files, access, runner, boxes, texts, locale,
-                               platform::WideToUtf8(folder.wstring()), false);
+                               platform::WideToUtf8(folder.wstring()), false, "");
     ASSERT_TRUE(window.Create());
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].text, texts.GetText("RBC_8"));
@@ -574,7 +574,7 @@ TEST(HivesafeWindowFailureTest, AnExportEndingWithAnErrorIsToldOnceAndItsRowSays
   const std::string name = TodaysName();
   {
     shell::BackupWindow window(files, access, runner, boxes, texts, locale,
-                               platform::WideToUtf8(folder.wstring()), false);
+                               platform::WideToUtf8(folder.wstring()), false, "");
     HWND list = nullptr;
     std::string size_while_told = "(not told)";
     boxes.on_show = [&](const std::string& text) {

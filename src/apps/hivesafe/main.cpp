@@ -25,9 +25,10 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int show) {
   // others may change what it would load.
   const std::string folder = platform::ProgramFolder();
   const platform::ProcessFacts facts = platform::CurrentProcessFacts();
+  const std::string user_sid = platform::CurrentUserSid();
   platform::Win32FileAccess access;
   platform::Win32MessageBoxes boxes;
-  if (!platform::ConfirmProgramFolder(access, boxes, facts, platform::CurrentUserSid(), folder,
+  if (!platform::ConfirmProgramFolder(access, boxes, facts, user_sid, folder,
                                       "hivesafe")) return 1;
 
   shell::RegisterControlClasses();
@@ -37,7 +38,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int show) {
   platform::Win32ProcessRunner runner;
   platform::PhrasebookTexts texts;
   platform::Win32LocaleFormat locale;
-  shell::BackupWindow window(files, access, runner, boxes, texts, locale, folder, facts.elevated);
+  shell::BackupWindow window(files, access, runner, boxes, texts, locale, folder, facts.elevated,
+                             user_sid);
   if (!window.Create()) return 1;
   ShowWindow(window.hwnd(), show);
 
