@@ -105,8 +105,9 @@ int Run(const std::vector<std::string>& args) {
   host.process = platform::CurrentProcessFacts();
   // Said before the language library is loaded; the scan goes on, as
   // nothing asks a console program's user.
+  platform::Win32FileAccess access;
   if (host.process.elevated) {
-    platform::Win32FileAccess access;
+    host.administrators_files = &access;
     if (const auto warning = platform::ProgramFolderWarning(access, host.program_folder,
                                                                 platform::CurrentUserSid())) {
       err.Write("tidescan: warning: " + *warning + "\n");
