@@ -28,8 +28,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int show) {
   const std::string user_sid = platform::CurrentUserSid();
   platform::Win32FileAccess access;
   platform::Win32MessageBoxes boxes;
-  if (!platform::ConfirmProgramFolder(access, boxes, facts, user_sid, folder,
-                                      "hivesafe")) return 1;
+  if (!platform::ConfirmProgramFolder(access, boxes, facts, user_sid, folder, "hivesafe")) return 1;
 
   shell::RegisterControlClasses();
   const platform::ComApartment apartment;

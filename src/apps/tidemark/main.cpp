@@ -27,7 +27,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   platform::Win32MessageBoxes boxes;
   const platform::ProcessFacts facts = platform::CurrentProcessFacts();
   if (!platform::ConfirmProgramFolder(access, boxes, facts, platform::CurrentUserSid(), folder,
-                                      "tidemark")) return 1;
+                                      "tidemark")) {
+    return 1;
+  }
 
   shell::RegisterControlClasses();
   const platform::ComApartment apartment;
