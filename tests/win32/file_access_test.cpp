@@ -19,6 +19,7 @@
 #include "../unit/fakes/map_text_source.h"
 #include "../unit/fakes/scripted_message_boxes.h"
 #include "backup/backup_tool.h"
+#include "platform/program_folder_check.h"
 #include "platform/win32/text_convert.h"
 #include "platform/win32/win32_process_facts.h"
 #include "platform/win32/win32_file_access.h"
@@ -26,6 +27,7 @@
 
 #include <windows.h>
 #include <aclapi.h>
+#include <sddl.h>
 
 namespace {
 
@@ -134,6 +136,32 @@ TEST(Win32FileAccessTest, AnElevatedBackupMakesAnAdministratorsOnlyBackupsFolder
   ASSERT_TRUE(tool.StartBackup(backup::Date{13, 12, 2026}));
   ExpectAdministratorsOnly(access, program / L"Backups", OBJECT_INHERIT_ACE | CONTAINER_INHERIT_ACE);
   EXPECT_TRUE(boxes.shown.empty()) << "a folder made now is not reported";
+}
+
+// The start-up check over the real lists: a folder made for the
+// administrators is not warned about; one everyone may change is, naming
+// it. Wine makes its folders through the umask, so none lets others write.
+TEST(Win32FileAccessTest, TheStartUpCheckWarnsOfAFolderEveryoneMayChange) {
+  const fs::path root = FreshFolder(L"start-up");
+  platform::Win32FileAccess access;
+  const std::string user = platform::CurrentUserSid();
+  const fs::path closed = root / L"closed";
+  ASSERT_TRUE(access.CreateAdministratorsOnlyFolder(Utf8(closed)));
+  EXPECT_FALSE(platform::ProgramFolderWarning(access, Utf8(closed), user).has_value());
+  if (UnderWine()) GTEST_SKIP() << "Wine keeps no list that lets others write";
+
+  const fs::path open = root / L"open";
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorW(
+      L"D:P(A;OICI;FA;;;WD)(A;OICI;FA;;;BA)", SDDL_REVISION_1, &descriptor, nullptr));
+  SECURITY_ATTRIBUTES attributes{sizeof attributes, descriptor, FALSE};
+  const BOOL made = CreateDirectoryW(open.c_str(), &attributes);
+  LocalFree(descriptor);
+  ASSERT_TRUE(made);
+  const std::optional<std::string> warning = platform::ProgramFolderWarning(access, Utf8(open), user);
+  ASSERT_TRUE(warning.has_value());
+  EXPECT_NE(warning->find(Utf8(open)), std::string::npos) << *warning;
+  EXPECT_NE(warning->find("may change the folder"), std::string::npos) << *warning;
 }
 
 }  // namespace
