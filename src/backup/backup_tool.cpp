@@ -3,6 +3,9 @@
 #include <optional>
 #include <utility>
 
+#include "backup/backup_access.h"
+#include "common/strings.h"
+
 namespace backup {
 
 namespace {
@@ -10,24 +13,32 @@ namespace {
 // Message box styles and answers, by their Windows numbers.
 constexpr unsigned kMbOk = 0x0;
 constexpr unsigned kMbOkCancel = 0x1;
+constexpr unsigned kMbYesNo = 0x4;
+constexpr unsigned kMbDefButton2 = 0x100;
 constexpr unsigned kMbIconQuestion = 0x20;
 constexpr unsigned kMbIconExclamation = 0x30;
 constexpr unsigned kMbIconInformation = 0x40;
 constexpr int kIdOk = 1;
+constexpr int kIdYes = 6;
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
 }  // namespace
 
-BackupTool::BackupTool(platform::FileSystem& files, platform::ProcessRunner& runner,
-                       platform::MessageBoxes& boxes, common::TextSource& texts,
-                       platform::LocaleFormat& locale, std::string program_folder)
+BackupTool::BackupTool(platform::FileSystem& files, platform::FileAccess& access,
+                       platform::ProcessRunner& runner, platform::MessageBoxes& boxes,
+                       common::TextSource& texts, platform::LocaleFormat& locale,
+                       std::string program_folder, bool elevated,
+                       std::string user_sid)
     : files_(files),
+      access_(access),
       runner_(runner),
       boxes_(boxes),
       texts_(texts),
       locale_(locale),
-      backup_folder_(BackupFolder(program_folder)) {}
+      backup_folder_(BackupFolder(program_folder)),
+      elevated_(elevated),
+      user_sid_(std::move(user_sid)) {}
 
 void BackupTool::SetOwner(void* owner, std::string title) {
   owner_ = owner;
@@ -35,7 +46,11 @@ void BackupTool::SetOwner(void* owner, std::string title) {
 }
 
 bool BackupTool::StartBackup(const Date& today) {
-  files_.CreateFolder(backup_folder_);  // fails harmlessly when it is there
+  if (!MakeBackupFolder(files_, access_, elevated_, backup_folder_)) {
+    Tell(kFolderFailedId);
+    return false;
+  }
+  OfferToTightenFolder();
   // The name is reserved by an empty file, which the editor's export
   // replaces: no other window, nor a link planted under that name, gets it.
   const std::optional<std::string> name =
@@ -44,8 +59,10 @@ bool BackupTool::StartBackup(const Date& today) {
     Tell(kFolderFailedId);
     return false;
   }
-  // An export shows nothing: the window follows it in the list.
   const std::string file = BackupFile(backup_folder_, *name);
+  // The export the editor writes into it keeps the file's list.
+  KeepForAdministrators(access_, elevated_, file);
+  // An export shows nothing: the window follows it in the list.
   auto exporter = StartEditor("/e " + Quoted(file), platform::StartWindow::kHidden);
   if (!exporter) {
     files_.DeleteFile(file);
@@ -56,11 +73,12 @@ bool BackupTool::StartBackup(const Date& today) {
 }
 
 bool BackupTool::Restore(const std::string& name) {
-  if (name.empty() || !Confirm("RBC_4")) return false;
+  if (name.empty()) return false;
+  const std::string path = BackupFile(backup_folder_, name);
+  if (!ConfirmImport(path)) return false;
   // The editor asks its own question and reports its own result; for an
   // import those are its only windows, so it starts shown.
-  return StartEditor(Quoted(BackupFile(backup_folder_, name)), platform::StartWindow::kShown) !=
-         nullptr;
+  return StartEditor(Quoted(path), platform::StartWindow::kShown) != nullptr;
 }
 
 bool BackupTool::Delete(const std::string& name) {
@@ -99,6 +117,29 @@ std::unique_ptr<platform::RunningProcess> BackupTool::StartEditor(const std::str
 
 bool BackupTool::Confirm(const char* id) {
   return boxes_.Show(owner_, texts_.GetText(id), title_, kMbOkCancel | kMbIconQuestion) == kIdOk;
+}
+
+bool BackupTool::ConfirmRisk(const std::string& text) {
+  return boxes_.Show(owner_, text, title_, kMbYesNo | kMbIconExclamation | kMbDefButton2) == kIdYes;
+}
+
+// Only an elevated tool could tighten the folder, so only it asks.
+void BackupTool::OfferToTightenFolder() {
+  if (!elevated_ || folder_reported_ || !OpenToOthers(access_, backup_folder_, user_sid_)) return;
+  folder_reported_ = true;
+  const std::string text = common::ReplaceAll(texts_.GetText(kOpenFolderId), "%1", backup_folder_);
+  if (ConfirmRisk(text)) access_.MakeAdministratorsOnly(backup_folder_);
+}
+
+bool BackupTool::ConfirmImport(const std::string& path) {
+  const ImportTrust trust = CheckImport(access_, path);
+  if (trust.trusted) return Confirm("RBC_4");
+  const std::string owner = !trust.access_control ? texts_.GetText(kNoAccessControlId)
+                            : trust.owner.empty() ? std::string("?")
+                                                  : trust.owner;
+  const std::string text = common::ReplaceAll(
+      common::ReplaceAll(texts_.GetText(kUntrustedImportId), "%2", owner), "%1", path);
+  return ConfirmRisk(text);
 }
 
 void BackupTool::Tell(const char* id) {

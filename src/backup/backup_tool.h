@@ -10,6 +10,7 @@
 #include "backup/backup_names.h"
 #include "backup/export_tracker.h"
 #include "common/text_source.h"
+#include "platform/file_access.h"
 #include "platform/file_system.h"
 #include "platform/locale_format.h"
 #include "platform/message_boxes.h"
@@ -21,22 +22,34 @@ namespace backup {
 inline constexpr char kFolderFailedId[] = "RBC_8";   // Backups folder cannot be created
 inline constexpr char kEditorFailedId[] = "RBC_9";   // registry editor cannot be started
 inline constexpr char kExportFailedId[] = "RBC_10";  // the export ended with an error
+inline constexpr char kOpenFolderId[] = "RBC_12";    // others may use Backups: tighten it?
+inline constexpr char kUntrustedImportId[] = "RBC_13";  // import a file others could write?
+inline constexpr char kNoAccessControlId[] = "RBC_14";  // the owner of a file on FAT, exFAT
 
 class BackupTool {
  public:
-  BackupTool(platform::FileSystem& files, platform::ProcessRunner& runner,
-             platform::MessageBoxes& boxes, common::TextSource& texts,
-             platform::LocaleFormat& locale, std::string program_folder);
+  // `elevated`: the program runs with the administrators' rights, so what
+  // it writes is kept to them. `user_sid`: the running user's, who is no
+  // one else when the folder's list is read.
+  BackupTool(platform::FileSystem& files, platform::FileAccess& access,
+             platform::ProcessRunner& runner, platform::MessageBoxes& boxes,
+             common::TextSource& texts, platform::LocaleFormat& locale,
+             std::string program_folder, bool elevated, std::string user_sid);
 
   // Owner window of the tool's message boxes, and their title.
   void SetOwner(void* owner, std::string title);
 
   // Starts the export of the whole registry into today's free backup name
   // and follows it. False, after telling the user, when the backup folder
-  // cannot be created or the registry editor cannot be started.
+  // cannot be created or the registry editor cannot be started. An elevated
+  // tool makes the folder administrators-only; a folder that was there and
+  // lets others in is reported once ("RBC_12") and tightened on Yes.
   bool StartBackup(const Date& today);
-  // Asks "RBC_4", then starts the import of the backup `name`. False when
-  // the user declines, `name` is empty, or the editor cannot start (told).
+  // Asks "RBC_4", then starts the import of the backup `name`. A file not
+  // owned by Administrators or SYSTEM, or that others may write, or on a
+  // drive without access control, asks "RBC_13" instead, with No as the
+  // default. False when the user declines, `name` is empty, or the editor
+  // cannot start (told).
   bool Restore(const std::string& name);
   // Asks "RBC_3", then deletes the backup `name`. True when the user
   // confirmed (the row goes, even if the file could not be deleted).
@@ -63,14 +76,24 @@ class BackupTool {
                                                         platform::StartWindow window);
   // Asks the question `id` with OK and Cancel; true for OK.
   bool Confirm(const char* id);
+  // Asks the question `text` with Yes and No, No the default; true for Yes.
+  bool ConfirmRisk(const std::string& text);
+  // Offers once to keep an existing backup folder to the administrators.
+  void OfferToTightenFolder();
+  // The restore's question for the file at `path`; true to import it.
+  bool ConfirmImport(const std::string& path);
   void Tell(const char* id);
 
   platform::FileSystem& files_;
+  platform::FileAccess& access_;
   platform::ProcessRunner& runner_;
   platform::MessageBoxes& boxes_;
   common::TextSource& texts_;
   platform::LocaleFormat& locale_;
   std::string backup_folder_;
+  bool elevated_;
+  std::string user_sid_;
+  bool folder_reported_ = false;
   void* owner_ = nullptr;
   std::string title_;
   ExportTracker tracker_;

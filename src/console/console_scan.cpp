@@ -149,6 +149,7 @@ ConsoleScanResult RunConsoleScan(platform::Registry& registry, platform::FileSys
   if (options.repair && result.summary.complete) {
     repair::Repairer repairer(counting, files, texts, window, kept,
                               options.undo_dir.value_or(backup::BackupFolder(host.program_folder)));
+    repairer.GiveFilesToAdministrators(host.administrators_files);
     const std::size_t shown_before = window.notices().size();
     const repair::RepairOutcome outcome = repairer.Remove(false);
     if (outcome == repair::RepairOutcome::kUndoFailed) {

@@ -18,6 +18,7 @@
 #include "common/text_source.h"
 #include "console/scan_options.h"
 #include "console/scan_records.h"
+#include "platform/file_access.h"
 #include "platform/file_system.h"
 #include "platform/process_facts.h"
 #include "platform/registry.h"
@@ -38,6 +39,9 @@ struct ConsoleHost {
   std::function<void(const std::string& area, std::uint64_t keys)> progress;
   // The rights the program runs with: they choose how keys are opened.
   platform::ProcessFacts process;
+  // Set when elevated: the undo file, and a folder made for it, are given
+  // to the administrators through it.
+  platform::FileAccess* administrators_files = nullptr;
 };
 
 struct ConsoleScanResult {

@@ -56,6 +56,7 @@ std::optional<int> ExclusionEditor::SelectedRule() {
 
 bool ExclusionEditor::SaveExclude() {
   if (files_.ReplaceFile(file_path_, ExcludeFileBytes(window_.ExcludeRulesModel()))) {
+    if (access_) access_->MakeAdministratorsOnly(file_path_);
     return true;
   }
   window_.ShowMessage(texts_.GetText("HIVECARE_REGCLEANER_STRING_310"),

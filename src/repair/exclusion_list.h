@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/text_source.h"
+#include "platform/file_access.h"
 #include "platform/file_system.h"
 #include "repair/repair_window.h"
 #include "scan/kept_texts.h"
@@ -23,6 +24,8 @@ class ExclusionEditor {
   // Puts the rules in the file; false (after telling the user) when the
   // file could not be replaced, which keeps it as it was.
   bool SaveExclude();
+  // An elevated program keeps the file it writes to the administrators.
+  void GiveFilesToAdministrators(platform::FileAccess* access) { access_ = access; }
   // cmdExclude: 0 add, 1 edit, 2 remove.
   void OnExcludeButton(int index);
   // A rule's check box was ticked or cleared.
@@ -49,6 +52,7 @@ class ExclusionEditor {
   RepairWindow& window_;
   const scan::KeptTexts& kept_;
   std::string file_path_;
+  platform::FileAccess* access_ = nullptr;
   int loads_ = 0;  // LoadExclude calls begun, to tell a nested one
 };
 

@@ -94,6 +94,7 @@ RepairOutcome Repairer::Remove(bool selected_only) {
   // The rows chosen now: the list holds still while the repair runs.
   const std::vector<int> rows = ChosenRows(selected_only);
   UndoJournal journal(registry_, files_);
+  journal.GiveFilesToAdministrators(access_);
   int changed = 0;
   for (const int position : rows) {
     const Place place = PlaceOf(position);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/text_source.h"
+#include "platform/file_access.h"
 #include "platform/file_system.h"
 #include "platform/registry.h"
 #include "repair/repair_window.h"
@@ -56,6 +57,8 @@ class Repairer {
   RepairOutcome Remove(bool selected_only);
   // The undo file of the last repair; empty when it deleted nothing.
   const std::string& undo_file() const { return undo_file_; }
+  // An elevated program keeps its undo files to the administrators.
+  void GiveFilesToAdministrators(platform::FileAccess* access) { access_ = access; }
   void OnRemoveSelected();
   // Also hides the main window and goes back to the start page.
   void OnRemoveAll();
@@ -87,6 +90,7 @@ class Repairer {
   RepairWindow& window_;
   const scan::KeptTexts& kept_;
   std::string backup_folder_;
+  platform::FileAccess* access_ = nullptr;
   std::string undo_file_;
 };
 

@@ -1,5 +1,6 @@
 #include "repair/undo_journal.h"
 
+#include "backup/backup_access.h"
 #include "common/strings.h"
 #include "scan/value_digest.h"
 
@@ -146,7 +147,11 @@ UndoJournal::SaveResult UndoJournal::Save(std::uint32_t root, const std::string&
 }
 
 bool UndoJournal::Write(const std::string& folder, const backup::Moment& moment) {
-  files_.CreateFolder(folder);  // fails harmlessly when it is there
+  if (access_) {
+    backup::MakeBackupFolder(files_, *access_, true, folder);
+  } else {
+    files_.CreateFolder(folder);  // fails harmlessly when it is there
+  }
   const std::optional<std::string> name =
       backup::ReserveBackupName(files_, folder, backup::UndoName(moment));
   if (!name) return false;
@@ -154,11 +159,19 @@ bool UndoJournal::Write(const std::string& folder, const backup::Moment& moment)
   std::vector<const SavedValue*> values;
   values.reserve(saved_.size());
   for (const Entry& entry : saved_) values.push_back(&entry.value);
-  if (!files_.ReplaceFile(path, RegFileBytesOf(values))) {
+  if (!Put(path, RegFileBytesOf(values))) {
     files_.DeleteFile(path);  // the empty file that reserved the name
     return false;
   }
   file_ = path;
+  return true;
+}
+
+// A replaced file is a new file: it takes what the folder passes on, so
+// the administrators' list is given again after each write.
+bool UndoJournal::Put(const std::string& path, const std::string& bytes) {
+  if (!files_.ReplaceFile(path, bytes)) return false;
+  if (access_) backup::KeepForAdministrators(*access_, true, path);
   return true;
 }
 
@@ -207,7 +220,7 @@ std::string UndoJournal::Finish() {
     if (files_.DeleteFile(file_)) file_.clear();
     else holds_undeleted_ = true;
   } else if (deleted.size() != saved_.size()) {
-    holds_undeleted_ = !files_.ReplaceFile(file_, RegFileBytesOf(deleted));
+    holds_undeleted_ = !Put(file_, RegFileBytesOf(deleted));
   }
   return file_;
 }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "backup/backup_names.h"
+#include "platform/file_access.h"
 #include "platform/file_system.h"
 #include "platform/registry.h"
 #include "repair/undo_file.h"
@@ -52,6 +53,10 @@ class UndoJournal {
   SaveResult Save(std::uint32_t root, const std::string& path, const std::string& name,
                   std::uint64_t read_digest);
   bool empty() const { return saved_.empty(); }
+
+  // An elevated program gives the undo file, and a folder Write makes for
+  // it, to the administrators through `access`; null leaves them as made.
+  void GiveFilesToAdministrators(platform::FileAccess* access) { access_ = access; }
 
   // Writes the saved values into a new file of `folder` (made when missing)
   // named for `moment`, flushed and put in place at once. False when it
@@ -118,9 +123,13 @@ class UndoJournal {
   // letter case (the scan lists the name it read through spaces or a NUL
   // around another), and the file must bring back the stored spelling.
   std::string StoredName(const std::string& name);
+  // Puts `bytes` in place as the undo file at `path`, the administrators'
+  // when they are to have it.
+  bool Put(const std::string& path, const std::string& bytes);
 
   platform::Registry& registry_;
   platform::FileSystem& files_;
+  platform::FileAccess* access_ = nullptr;
   std::vector<Entry> saved_;
   std::vector<RowKey> row_keys_;  // one for each run of saved values of one key
   // saved_ by place.

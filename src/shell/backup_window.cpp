@@ -23,13 +23,16 @@ constexpr int kButtons[] = {kCmdBackup, kCmdRestore, kCmdDelete, kCmdClose};
 
 }  // namespace
 
-BackupWindow::BackupWindow(platform::FileSystem& files, platform::ProcessRunner& runner,
-                           platform::MessageBoxes& boxes, common::TextSource& texts,
-                           platform::LocaleFormat& locale, std::string program_folder)
+BackupWindow::BackupWindow(platform::FileSystem& files, platform::FileAccess& access,
+                           platform::ProcessRunner& runner, platform::MessageBoxes& boxes,
+                           common::TextSource& texts, platform::LocaleFormat& locale,
+                           std::string program_folder, bool elevated,
+                           std::string user_sid)
     : boxes_(boxes),
       texts_(texts),
       program_folder_(std::move(program_folder)),
-      tool_(files, runner, boxes, texts, locale, program_folder_),
+      tool_(files, access, runner, boxes, texts, locale, program_folder_, elevated,
+            std::move(user_sid)),
       fonts_(layout_.dpi()),
       link_art_(layout_.dpi()) {}
 

@@ -12,6 +12,7 @@
 #include "backup/backup_list.h"
 #include "backup/backup_tool.h"
 #include "common/text_source.h"
+#include "platform/file_access.h"
 #include "platform/file_system.h"
 #include "platform/locale_format.h"
 #include "platform/message_boxes.h"
@@ -44,9 +45,12 @@ enum BackupControlId : int {
 class BackupWindow : public BaseWindow<BackupWindow>, private DisplayFollower {
  public:
   // `program_folder`: the folder beside which "Backups" is kept, no trailing "\".
-  BackupWindow(platform::FileSystem& files, platform::ProcessRunner& runner,
-               platform::MessageBoxes& boxes, common::TextSource& texts,
-               platform::LocaleFormat& locale, std::string program_folder);
+  // `elevated`: the program runs with the administrators' rights;
+  // `user_sid`: the running user's (see backup::BackupTool).
+  BackupWindow(platform::FileSystem& files, platform::FileAccess& access,
+               platform::ProcessRunner& runner, platform::MessageBoxes& boxes,
+               common::TextSource& texts, platform::LocaleFormat& locale,
+               std::string program_folder, bool elevated, std::string user_sid);
   ~BackupWindow();
 
   // Creates the window, invisible, and runs its load step: icon, centred,

@@ -92,6 +92,12 @@ class MainWindow : public BaseWindow<MainWindow>,
   // L"Local\\HivecareTidemark"); null for no test.
   bool Create(const wchar_t* instance_name = nullptr);
   bool another_copy_running() const { return another_copy_running_; }
+  // An elevated program keeps the undo files and Exclude.lst it writes to
+  // the administrators through `access`.
+  void GiveFilesToAdministrators(platform::FileAccess* access) {
+    repairer_.GiveFilesToAdministrators(access);
+    exclusions_.GiveFilesToAdministrators(access);
+  }
   // The start page while it is open, else null.
   StartPage* start_page() const;
   // A control by its ID (null for an unknown one); the window for 0.

@@ -8,6 +8,7 @@
 #include "fakes/fixed_locale_format.h"
 #include "fakes/map_text_source.h"
 #include "fakes/scripted_message_boxes.h"
+#include "platform/memory_file_access.h"
 #include "platform/memory_file_system.h"
 
 namespace {
@@ -16,9 +17,13 @@ namespace {
 constexpr unsigned kQuestion = 0x21;     // MB_OKCANCEL | MB_ICONQUESTION
 constexpr unsigned kExclamation = 0x30;  // MB_OK | MB_ICONEXCLAMATION
 constexpr unsigned kInformation = 0x40;  // MB_OK | MB_ICONINFORMATION
+constexpr unsigned kRisk = 0x134;        // MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2
 constexpr int kIdCancel = 2;
+constexpr int kIdYes = 6;
+constexpr int kIdNo = 7;
 
 constexpr char kProgramFolder[] = "D:\\My Tools";
+constexpr char kRunningUserSid[] = "S-1-5-21-1-2-3-500";
 constexpr char kBackups[] = "D:\\My Tools\\Backups";
 constexpr char kEditor[] = "C:\\WINDOWS\\regedit.exe";
 constexpr char kToday[] = "Windows Registry Backup 9-12-2010";
@@ -28,6 +33,7 @@ class BackupToolTest : public testing::Test {
  protected:
   BackupToolTest() {
     files_.AddFolder(kProgramFolder);
+    access_.files = &files_;
     tool_.SetOwner(&window_, "Registry Backup");
   }
 
@@ -47,6 +53,7 @@ class BackupToolTest : public testing::Test {
 
   int window_ = 0;
   platform::MemoryFileSystem files_;
+  platform::MemoryFileAccess access_;
   fakes::FakeProcessRunner runner_;
   fakes::ScriptedMessageBoxes boxes_;
   fakes::MapTextSource texts_{{{"RBC_3", "Delete it?"},
@@ -57,9 +64,13 @@ class BackupToolTest : public testing::Test {
                                {"RBC_8", "No Backups folder."},
                                {"RBC_9", "No registry editor."},
                                {"RBC_10", "Backup failed."},
-                               {"RBC_11", "Failed"}}};
+                               {"RBC_11", "Failed"},
+                               {"RBC_12", "Open folder %1: tighten it?"},
+                               {"RBC_13", "Import %1 of %2?"},
+                               {"RBC_14", "no access control"}}};
   fakes::FixedLocaleFormat locale_;
-  backup::BackupTool tool_{files_, runner_, boxes_, texts_, locale_, kProgramFolder};
+  backup::BackupTool tool_{files_,  access_,        runner_, boxes_,         texts_,
+                           locale_, kProgramFolder, true,    kRunningUserSid};
 };
 
 using Strings = std::vector<std::string>;
@@ -257,6 +268,137 @@ TEST_F(BackupToolTest, AnExportEndingWithAnErrorFailsOnceAndNeverCompletes) {
   EXPECT_TRUE(done.export_completed);
   EXPECT_EQ(size_of(done, second), "0.5 MB");
   EXPECT_EQ(size_of(done, kToday), "Failed");
+}
+
+
+// Everyone may read: Users with read and execute, as under Program Files.
+const platform::AccessEntry kUsersRead{"S-1-5-32-545", true, 0x1200A9, false};
+// Everyone may change: Authenticated Users with modify, as under C:\.
+const platform::AccessEntry kAuthenticatedModify{"S-1-5-11", true, 0x1301BF, false};
+const platform::AccessEntry kSystemFull{platform::kSystemSid, true, 0x1F01FF, false};
+const platform::AccessEntry kAdministratorsFull{platform::kAdministratorsSid, true, 0x1F01FF, false};
+constexpr char kUserSid[] = "S-1-5-21-1-2-3-1001";
+
+TEST_F(BackupToolTest, AnElevatedToolGivesTheFolderItMakesToTheAdministrators) {
+  ASSERT_TRUE(tool_.StartBackup(kDate));
+  EXPECT_EQ(access_.created_administrators_only, (Strings{kBackups}));
+  EXPECT_EQ(files_.QueryFolder(kBackups), platform::FolderState::kExists);
+  EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(BackupToolTest, AnUnelevatedToolLeavesTheFolderAsMade) {
+  backup::BackupTool tool{files_,  access_,        runner_, boxes_,         texts_,
+                          locale_, kProgramFolder, false,   kRunningUserSid};
+  files_.AddFolder(kBackups);
+  access_.Set(kBackups, platform::MemoryFileAccess::Owned(kUserSid, {kUsersRead}));
+  ASSERT_TRUE(tool.StartBackup(kDate));
+  EXPECT_TRUE(access_.made_administrators_only.empty());
+  EXPECT_TRUE(access_.created_administrators_only.empty());
+  EXPECT_TRUE(boxes_.shown.empty());
+}
+
+// A folder that was there keeps its list unless the user agrees, and is
+// reported once however many backups follow.
+TEST_F(BackupToolTest, AnOpenFolderIsReportedOnceAndTightenedOnlyOnYes) {
+  struct Case {
+    const char* label;
+    platform::SecurityFacts facts;
+    int answer;
+    bool asked;
+    bool tightened;
+  };
+  const Case cases[] = {
+      {"others read, no", platform::MemoryFileAccess::Owned(platform::kAdministratorsSid,
+                                                            {kAdministratorsFull, kUsersRead}),
+       kIdNo, true, false},
+      {"others write, yes", platform::MemoryFileAccess::Owned(platform::kAdministratorsSid,
+                                                              {kAuthenticatedModify}),
+       kIdYes, true, true},
+      {"a user's folder, yes", platform::MemoryFileAccess::Owned(kUserSid, {kSystemFull}), kIdYes,
+       true, true},
+      {"administrators only", platform::MemoryFileAccess::AdministratorsOnly(), kIdYes, false, false},
+      {"the running user's own", platform::MemoryFileAccess::Owned(kRunningUserSid,
+                                                                  {kSystemFull, kAdministratorsFull}),
+       kIdYes, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    platform::MemoryFileSystem files;
+    files.AddFolder(kBackups);
+    platform::MemoryFileAccess access;
+    access.files = &files;
+    access.Set(kBackups, c.facts);
+    fakes::ScriptedMessageBoxes boxes;
+    boxes.answers = {c.answer};
+    backup::BackupTool tool{files,   access,         runner_, boxes,          texts_,
+                            locale_, kProgramFolder, true,    kRunningUserSid};
+    ASSERT_TRUE(tool.StartBackup(kDate));
+    ASSERT_TRUE(tool.StartBackup(kDate));
+    ASSERT_EQ(boxes.shown.size(), c.asked ? 1u : 0u);
+    if (c.asked) {
+      EXPECT_EQ(boxes.shown[0].text, std::string("Open folder ") + kBackups + ": tighten it?");
+      EXPECT_EQ(boxes.shown[0].style, kRisk);
+    }
+    EXPECT_EQ(access.made_administrators_only, c.tightened ? Strings{kBackups} : Strings{});
+  }
+}
+
+// Only a file the administrators own and no one else may change is
+// imported after the usual question; any other asks about its risk, and
+// No, or the default, imports nothing.
+TEST_F(BackupToolTest, RestoreAsksBeforeImportingAFileOthersCouldHaveWritten) {
+  const std::string file = Backup("Planted");
+  platform::SecurityFacts fat = platform::MemoryFileAccess::AdministratorsOnly();
+  fat.access_control = false;
+  struct Case {
+    const char* label;
+    platform::SecurityFacts facts;
+    std::string question;  // empty: the usual one
+  };
+  const Case cases[] = {
+      {"administrators' own", platform::MemoryFileAccess::AdministratorsOnly(), ""},
+      {"the system's own", platform::MemoryFileAccess::Owned(platform::kSystemSid, {kSystemFull}), ""},
+      {"others may read", platform::MemoryFileAccess::Owned(platform::kAdministratorsSid,
+                                                           {kAdministratorsFull, kUsersRead}),
+       ""},
+      {"a user's", platform::MemoryFileAccess::Owned(kUserSid, {kSystemFull}),
+       "Import " + file + " of " + kUserSid + "?"},
+      {"others may write", platform::MemoryFileAccess::Owned(platform::kAdministratorsSid,
+                                                            {kAuthenticatedModify}),
+       "Import " + file + " of " + platform::kAdministratorsSid + "?"},
+      {"TrustedInstaller's",
+       platform::MemoryFileAccess::Owned(platform::kTrustedInstallerSid, {kSystemFull}),
+       "Import " + file + " of " + platform::kTrustedInstallerSid + "?"},
+      {"no access control", fat, "Import " + file + " of no access control?"},
+  };
+  files_.AddFile(file);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    access_.Set(file, c.facts);
+    for (int answer : {kIdNo, kIdYes}) {
+      boxes_.shown.clear();
+      runner_.starts.clear();
+      const bool usual = c.question.empty();
+      boxes_.answers = {usual ? (answer == kIdYes ? 1 : kIdCancel) : answer};
+      EXPECT_EQ(tool_.Restore("Planted"), answer == kIdYes);
+      ASSERT_EQ(boxes_.shown.size(), 1u);
+      EXPECT_EQ(boxes_.shown[0].text, usual ? "Restore it?" : c.question);
+      EXPECT_EQ(boxes_.shown[0].style, usual ? kQuestion : kRisk);
+      EXPECT_EQ(runner_.starts.size(), answer == kIdYes ? 1u : 0u);
+    }
+  }
+}
+
+TEST_F(BackupToolTest, AFileWhoseOwnerCannotBeReadIsNeverImportedUnasked) {
+  files_.AddFile(Backup("Unknown"));
+  access_.Set(Backup("Unknown"), [] {
+    platform::SecurityFacts facts;  // no owner, no list: everyone may do anything
+    return facts;
+  }());
+  boxes_.answers = {kIdNo};
+  EXPECT_FALSE(tool_.Restore("Unknown"));
+  EXPECT_EQ(Boxes(), (Strings{"Import " + Backup("Unknown") + " of ?" + "?/" + std::to_string(kRisk)}));
+  EXPECT_TRUE(runner_.starts.empty());
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "fakes/faulty_registry.h"
 #include "fakes/map_text_source.h"
 #include "fakes/scan_fixture.h"
+#include "platform/memory_file_access.h"
 #include "platform/memory_file_system.h"
 #include "platform/memory_registry.h"
 #include "repair/repair.h"
@@ -213,6 +214,19 @@ TEST_F(ConsoleScanTest, RepairDeletesExactlyTheRowsAndWritesTheUndoFile) {
   const ConsoleScanResult second = Run(options);
   ASSERT_TRUE(second.summary.undo_file.has_value());
   EXPECT_EQ(second.summary.undo_file->rfind("C:\\Prog\\Backups\\Repair undo ", 0), 0u);
+}
+
+// Elevated, the undo file and the folder made for it are the administrators'.
+TEST_F(ConsoleScanTest, AnElevatedRepairGivesTheUndoFileToTheAdministrators) {
+  platform::MemoryFileAccess access;
+  access.files = &files;
+  host.administrators_files = &access;
+  ScanOptions options = Areas({"HKCU"});
+  options.repair = true;
+  const ConsoleScanResult result = Run(options);
+  ASSERT_TRUE(result.summary.undo_file.has_value());
+  EXPECT_EQ(access.created_administrators_only, std::vector<std::string>{"C:\\Prog\\Backups"});
+  EXPECT_EQ(access.made_administrators_only, std::vector<std::string>{*result.summary.undo_file});
 }
 
 TEST_F(ConsoleScanTest, AnUndoFileThatCannotBeWrittenDeletesNothing) {

@@ -8,6 +8,7 @@
 #include "fakes/reg_file_reader.h"
 #include "fakes/repair_exactness.h"
 #include "fakes/registry_dump.h"
+#include "platform/memory_file_access.h"
 #include "platform/memory_file_system.h"
 #include "platform/memory_registry.h"
 #include "repair/repair.h"
@@ -145,6 +146,46 @@ TEST_F(UndoJournalTest, AFileThatCannotBeRewrittenHoldsUndeletedValuesToo) {
     EXPECT_TRUE(journal.holds_undeleted());
     EXPECT_TRUE(own.FileExists(written));
     registry.SetString(kCurrentUser, kKey, "Tool", Stored("C:\\gone.exe"));
+  }
+}
+
+// An elevated program's undo file is the administrators': the folder it
+// makes for it, and the file at each write (a replaced file takes what its
+// folder passes on). A folder that was there keeps its own list.
+TEST_F(UndoJournalTest, AnElevatedProgramGivesTheUndoFileToTheAdministrators) {
+  struct Case {
+    const char* label;
+    bool folder_there;
+    bool given;
+  };
+  const Case cases[] = {
+      {"new folder", false, true},
+      {"folder there", true, true},
+      {"not elevated", false, false},
+  };
+  const std::string folder = "C:\\Tools\\Backups";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    registry.SetString(kCurrentUser, kKey, "Tool", Stored("C:\\gone.exe"));  // a case deletes it
+    platform::MemoryFileSystem disk;
+    disk.AddFolder(c.folder_there ? folder : "C:\\Tools");
+    platform::MemoryFileAccess access;
+    access.files = &disk;
+    repair::UndoJournal journal(registry, disk);
+    if (c.given) journal.GiveFilesToAdministrators(&access);
+    journal.Save(kCurrentUser, kKey, "Tool", Listed("C:\\gone.exe"));
+    journal.Save(kCurrentUser, kKey, "Other", Listed("C:\\other.exe"));
+    ASSERT_TRUE(journal.Write(folder, backup::Moment{{13, 12, 2026}, 7, 0, 0}));
+    ASSERT_EQ(journal.DeleteIfAsSaved(kCurrentUser, kKey, "Tool"), ValueState::kAsSaved);
+    const std::string file = journal.Finish();  // rewritten: "Other" was not deleted
+    ASSERT_FALSE(file.empty());
+
+    const bool folder_made = c.given && !c.folder_there;
+    EXPECT_EQ(access.created_administrators_only,
+              folder_made ? std::vector<std::string>{folder} : std::vector<std::string>{});
+    const std::vector<std::string> given_file{file, file};
+    EXPECT_EQ(access.made_administrators_only, c.given ? given_file : std::vector<std::string>{});
+    EXPECT_EQ(disk.QueryFolder(folder), platform::FolderState::kExists);
   }
 }
 

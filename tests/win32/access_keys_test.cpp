@@ -20,6 +20,7 @@
 #include "../unit/fakes/scripted_message_boxes.h"
 #include "common/text_source.h"
 #include "language_file.h"
+#include "platform/memory_file_access.h"
 #include "platform/win32/program_folder.h"
 #include "platform/win32/text_convert.h"
 #include "platform/win32/win32_file_system.h"
@@ -170,10 +171,11 @@ TEST_P(AccessKeysTest, AreUniqueInHivesafesWindow) {
   std::ofstream(folder / L"Backups") << "in the way";
   {
     platform::Win32FileSystem files;
+    platform::MemoryFileAccess access;
     platform::Win32ProcessRunner runner;
     platform::Win32LocaleFormat locale;
-    shell::BackupWindow window(files, runner, boxes_, texts_, locale,
-                               platform::WideToUtf8(folder.wstring()));
+    shell::BackupWindow window(files, access, runner, boxes_, texts_, locale,
+                               platform::WideToUtf8(folder.wstring()), false, "");
     ASSERT_TRUE(window.Create());
     EXPECT_EQ(Shared(KeysOf(window.hwnd())), "");
   }

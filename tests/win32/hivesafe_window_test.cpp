@@ -37,6 +37,7 @@
 #include "common/utf16.h"
 #include "keyboard.h"
 #include "shell/focus.h"
+#include "platform/memory_file_access.h"
 #include "platform/registry.h"
 #include "repair/undo_file.h"
 #include "saved_state.h"
@@ -164,9 +165,10 @@ class HivesafeWindowTest : public ::testing::Test {
                     sizeof kSeededData);
     folder_ = new fs::path(MakeProgramFolder(L"hivesafe window test"));
     platform_ = new Platform;
-    window_ = new shell::BackupWindow(platform_->files, platform_->runner, platform_->boxes,
+    window_ = new shell::BackupWindow(platform_->files, platform_->access, platform_->runner,
+                                      platform_->boxes,
                                       platform_->texts, platform_->locale,
-                                      platform::WideToUtf8(folder_->wstring()));
+                                      platform::WideToUtf8(folder_->wstring()), false, "");
     if (window_->Create()) ShowWindow(window_->hwnd(), SW_SHOWNOACTIVATE);
   }
   static void TearDownTestSuite() {
@@ -208,6 +210,9 @@ class HivesafeWindowTest : public ::testing::Test {
 
   struct Platform {
     platform::Win32FileSystem files;
+    // Every file reads as the administrators' own: the restore's question
+    // about others' files has its own tests.
+    platform::MemoryFileAccess access;
     platform::Win32ProcessRunner runner;
     ScriptedBoxes boxes;
     platform::PhrasebookTexts texts;
@@ -506,13 +511,14 @@ TEST(HivesafeWindowFailureTest, TellsWhenTheBackupsFolderCannotBeMadeAndCloses) 
   const fs::path folder = MakeProgramFolder(L"hivesafe failure test");
   std::ofstream(folder / L"Backups") << "in the way";
   platform::Win32FileSystem files;
+  platform::MemoryFileAccess access;
   platform::Win32ProcessRunner runner;
   ScriptedBoxes boxes;
   platform::PhrasebookTexts texts;
   platform::Win32LocaleFormat locale;
   {
-    shell::BackupWindow window(files, runner, boxes, texts, locale,
-                               platform::WideToUtf8(folder.wstring()));
+    shell::BackupWindow window(files, access, runner, boxes, texts, locale,
+                               platform::WideToUtf8(folder.wstring()), false, "");
     ASSERT_TRUE(window.Create());
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].text, texts.GetText("RBC_8"));
@@ -555,6 +561,7 @@ TEST(HivesafeWindowFailureTest, AnExportEndingWithAnErrorIsToldOnceAndItsRowSays
   shell::RegisterControlClasses();
   const fs::path folder = MakeProgramFolder(L"hivesafe export failure test");
   StandInWindowsFolder files(folder.parent_path() / L"windows folder");
+  platform::MemoryFileAccess access;
   platform::Win32ProcessRunner runner;
   ScriptedBoxes boxes;
   platform::PhrasebookTexts texts;
@@ -566,8 +573,8 @@ TEST(HivesafeWindowFailureTest, AnExportEndingWithAnErrorIsToldOnceAndItsRowSays
   ASSERT_FALSE(failed.empty());
   const std::string name = TodaysName();
   {
-    shell::BackupWindow window(files, runner, boxes, texts, locale,
-                               platform::WideToUtf8(folder.wstring()));
+    shell::BackupWindow window(files, access, runner, boxes, texts, locale,
+                               platform::WideToUtf8(folder.wstring()), false, "");
     HWND list = nullptr;
     std::string size_while_told = "(not told)";
     boxes.on_show = [&](const std::string& text) {

@@ -234,6 +234,9 @@ TEST_F(TidescanTest, TheSummarySaysTheRightsItRanWith) {
     EXPECT_FALSE(unread["nothing_read"].boolean) << area;
   }
   EXPECT_EQ(outcome.err.find("not elevated:") != std::string::npos, !facts.elevated) << outcome.err;
+  // The built program folder is the prefix's one user's, no one else's:
+  // the elevated start has nothing to warn about.
+  EXPECT_EQ(outcome.err.find("warning:"), std::string::npos) << outcome.err;
 }
 
 TEST_F(TidescanTest, ExitStatuses) {

@@ -14,11 +14,13 @@
 #include "console/console_scan.h"
 #include "console/record_writer.h"
 #include "console/scan_options.h"
+#include "platform/program_folder_check.h"
 #include "platform/win32/console_stream.h"
 #include "platform/win32/phrasebook_texts.h"
 #include "platform/win32/program_folder.h"
 #include "platform/win32/text_convert.h"
 #include "platform/win32/win32_process_facts.h"
+#include "platform/win32/win32_file_access.h"
 #include "platform/win32/win32_file_system.h"
 #include "platform/win32/win32_registry.h"
 #include "shell/local_time.h"
@@ -101,6 +103,16 @@ int Run(const std::vector<std::string>& args) {
   host.stop = &g_stop;
   host.now = shell::LocalNow;
   host.process = platform::CurrentProcessFacts();
+  // Said before the language library is loaded; the scan goes on, as
+  // nothing asks a console program's user.
+  platform::Win32FileAccess access;
+  if (host.process.elevated) {
+    host.administrators_files = &access;
+    if (const auto warning = platform::ProgramFolderWarning(access, host.program_folder,
+                                                                platform::CurrentUserSid())) {
+      err.Write("tidescan: warning: " + *warning + "\n");
+    }
+  }
   if (err.is_console() && !options.quiet) {
     host.progress = [&progress](const std::string& area, std::uint64_t keys) {
       progress.Show(area, keys);

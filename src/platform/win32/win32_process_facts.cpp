@@ -1,6 +1,7 @@
 #include "platform/win32/win32_process_facts.h"
 
 #include <windows.h>
+#include <sddl.h>
 
 #include <vector>
 
@@ -16,13 +17,20 @@ bool IsElevated(HANDLE token) {
          elevation.TokenIsElevated != 0;
 }
 
-bool IsLocalSystem(HANDLE token) {
+// The token's TOKEN_USER, in DWORD elements that keep the SID aligned;
+// empty when it cannot be read.
+std::vector<DWORD> TokenUserOf(HANDLE token) {
   DWORD size = 0;
   GetTokenInformation(token, TokenUser, nullptr, 0, &size);
-  if (size == 0) return false;
-  // DWORD elements keep the SID inside the buffer aligned.
+  if (size == 0) return {};
   std::vector<DWORD> buffer((size + sizeof(DWORD) - 1) / sizeof(DWORD));
-  if (!GetTokenInformation(token, TokenUser, buffer.data(), size, &size)) return false;
+  if (!GetTokenInformation(token, TokenUser, buffer.data(), size, &size)) return {};
+  return buffer;
+}
+
+bool IsLocalSystem(HANDLE token) {
+  const std::vector<DWORD> buffer = TokenUserOf(token);
+  if (buffer.empty()) return false;
   const auto* user = reinterpret_cast<const TOKEN_USER*>(buffer.data());
   return IsWellKnownSid(user->User.Sid, WinLocalSystemSid) != FALSE;
 }
@@ -34,6 +42,20 @@ ProcessFacts CurrentProcessFacts() {
   if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &raw)) return {};
   const UniqueHandle token(raw);
   return {IsElevated(token.get()), IsLocalSystem(token.get())};
+}
+
+std::string CurrentUserSid() {
+  HANDLE raw = nullptr;
+  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &raw)) return {};
+  const UniqueHandle token(raw);
+  const std::vector<DWORD> buffer = TokenUserOf(token.get());
+  if (buffer.empty()) return {};
+  LPSTR text = nullptr;
+  const auto* user = reinterpret_cast<const TOKEN_USER*>(buffer.data());
+  if (!ConvertSidToStringSidA(user->User.Sid, &text)) return {};
+  std::string sid(text);
+  LocalFree(text);
+  return sid;
 }
 
 }  // namespace platform
