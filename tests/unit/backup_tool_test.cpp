@@ -107,7 +107,8 @@ TEST_F(BackupToolTest, SecondBackupOfTheDayGetsTheNextFreeName) {
 // another window starting its backup before the first export has written
 // anything gets its own name, and so does a name someone put a link under.
 TEST_F(BackupToolTest, TwoWindowsNeverShareABackupFile) {
-  backup::BackupTool other{files_, runner_, boxes_, texts_, locale_, kProgramFolder};
+  backup::BackupTool other{files_,  access_,        runner_, boxes_,         texts_,
+                           locale_, kProgramFolder, true,    kRunningUserSid};
   files_.AddFolder(kBackups);
   files_.AddLink(Backup(std::string(kToday) + " (2)"));
   ASSERT_TRUE(tool_.StartBackup(kDate));

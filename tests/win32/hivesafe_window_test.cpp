@@ -610,6 +610,7 @@ TEST(HivesafeEditorStartTest, TheImportStartsShownAndTheExportHidden) {
   const fs::path folder = MakeProgramFolder(L"hivesafe show state test");
   const fs::path windows_folder = folder.parent_path() / L"windows folder";
   StandInWindowsFolder files(windows_folder);
+  platform::MemoryFileAccess access;  // every file the administrators'
   platform::Win32ProcessRunner runner;
   ScriptedBoxes boxes;  // OK to every question
   platform::PhrasebookTexts texts;
@@ -622,8 +623,8 @@ TEST(HivesafeEditorStartTest, TheImportStartsShownAndTheExportHidden) {
     return lines;
   };
   {
-    shell::BackupWindow window(files, runner, boxes, texts, locale,
-                               platform::WideToUtf8(folder.wstring()));
+    shell::BackupWindow window(files, access, runner, boxes, texts, locale,
+                               platform::WideToUtf8(folder.wstring()), false, "");
     ASSERT_TRUE(window.Create());
     const HWND list = window.control(shell::kLstBackups);
     ASSERT_TRUE(PumpUntil([&] { return !boxes.shown.empty(); }, 60)) << "the export did not end";
