@@ -340,7 +340,11 @@ TEST_F(BackupToolTest, AnOpenFolderIsReportedOnceAndTightenedOnlyOnYes) {
       EXPECT_EQ(boxes.shown[0].text, std::string("Open folder ") + kBackups + ": tighten it?");
       EXPECT_EQ(boxes.shown[0].style, kRisk);
     }
-    EXPECT_EQ(access.made_administrators_only, c.tightened ? Strings{kBackups} : Strings{});
+    // The folder only on Yes; each export, reserved before the editor
+    // writes it, is the administrators' in every case.
+    Strings expected = c.tightened ? Strings{kBackups} : Strings{};
+    for (const char* suffix : {"", " (2)"}) expected.push_back(Backup(kToday + std::string(suffix)));
+    EXPECT_EQ(access.made_administrators_only, expected);
   }
 }
 
