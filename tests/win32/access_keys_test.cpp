@@ -8,11 +8,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cwctype>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <ostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,20 +38,50 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Every language file beside the test, as the library finds them: the
+// files, not a list here, say which languages the suite ships.
+fs::path TestFolder() { return fs::path(platform::Utf8ToWide(platform::ProgramFolder())); }
+
+std::vector<fs::path> LanguageFiles() {
+  std::vector<fs::path> files;
+  for (const auto& entry : fs::directory_iterator(TestFolder())) {
+    if (entry.path().extension() == L".lng") files.push_back(entry.path());
+  }
+  std::ranges::sort(files);
+  return files;
+}
+
+std::vector<phrasebook::LanguageSection> SectionsOf(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  const std::string content{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  return phrasebook::ParseLanguageFile(content);
+}
+
+// One language file and the language it names (empty when it names none).
+struct ShippedLanguage {
+  std::string file;  // its name without ".lng", ASCII: the test's name
+  std::string language;
+};
+
+std::vector<ShippedLanguage> ShippedLanguages() {
+  std::vector<ShippedLanguage> shipped;
+  for (const fs::path& file : LanguageFiles()) {
+    const auto names = phrasebook::LanguageNames(SectionsOf(file));
+    shipped.push_back({file.stem().string(), names.empty() ? std::string() : names.front()});
+  }
+  return shipped;
+}
+
+void PrintTo(const ShippedLanguage& shipped, std::ostream* out) { *out << shipped.file; }
+
 // The texts of one language, straight from the language files beside the
-// test: no stored choice, so both languages fit in one run.
+// test: no stored choice, so every language fits in one run.
 class FileTexts : public common::TextSource {
  public:
   explicit FileTexts(const std::string& language) {
     std::vector<phrasebook::LanguageSection> sections;
-    for (const wchar_t* file : {L"english.lng", L"spanish.lng"}) {
-      std::ifstream in(fs::path(platform::Utf8ToWide(platform::ProgramFolder())) / file,
-                       std::ios::binary);
-      const std::string content{std::istreambuf_iterator<char>(in),
-                                std::istreambuf_iterator<char>()};
-      for (auto& section : phrasebook::ParseLanguageFile(content)) {
-        sections.push_back(std::move(section));
-      }
+    for (const fs::path& file : LanguageFiles()) {
+      for (auto& section : SectionsOf(file)) sections.push_back(std::move(section));
     }
     texts_ = phrasebook::TextsOf(std::move(sections), language);
   }
@@ -65,11 +96,16 @@ class FileTexts : public common::TextSource {
 };
 
 // The key a caption marks: the character after a single "&" ("&&" is an
-// ampersand), upper case; 0 when it marks none.
+// ampersand), upper case as Windows folds it, beyond ASCII too (towupper in
+// the C locale leaves "ä" as it is); 0 when it marks none.
 wchar_t AccessKey(const std::wstring& caption) {
   for (size_t i = 0; i + 1 < caption.size(); ++i) {
     if (caption[i] != L'&') continue;
-    if (caption[i + 1] != L'&') return static_cast<wchar_t>(std::towupper(caption[i + 1]));
+    if (caption[i + 1] != L'&') {
+      wchar_t key = caption[i + 1];
+      CharUpperBuffW(&key, 1);
+      return key;
+    }
     ++i;
   }
   return 0;
@@ -79,6 +115,8 @@ TEST(AccessKey, ReadsTheMarkedCharacter) {
   EXPECT_EQ(AccessKey(L"&Search for problems >"), L'S');
   EXPECT_EQ(AccessKey(L"Remove A&ll"), L'L');
   EXPECT_EQ(AccessKey(L"&Añadir..."), L'A');
+  EXPECT_EQ(AccessKey(L"&ändern"), L'\u00C4');  // Ä
+  EXPECT_EQ(AccessKey(L"&файл"), L'\u0424');    // Ф
   EXPECT_EQ(AccessKey(L"Utilities && Fixes"), 0);
   EXPECT_EQ(AccessKey(L"Utilities && &Fixes"), L'F');
   EXPECT_EQ(AccessKey(L"Exit"), 0);
@@ -121,12 +159,15 @@ std::string Shared(const KeyOwners& owners) {
   return shared;
 }
 
-class AccessKeysTest : public ::testing::TestWithParam<const char*> {
+class AccessKeysTest : public ::testing::TestWithParam<ShippedLanguage> {
  protected:
   static void SetUpTestSuite() { shell::RegisterControlClasses(); }
-  void SetUp() override { ASSERT_FALSE(texts_.empty()) << "no texts for " << GetParam(); }
+  void SetUp() override {
+    ASSERT_FALSE(GetParam().language.empty()) << GetParam().file << ".lng names no language";
+    ASSERT_FALSE(texts_.empty()) << "no texts for " << GetParam().language;
+  }
 
-  FileTexts texts_{GetParam()};
+  FileTexts texts_{GetParam().language};
   fakes::ScriptedMessageBoxes boxes_;
 };
 
@@ -183,6 +224,9 @@ TEST_P(AccessKeysTest, AreUniqueInHivesafesWindow) {
   fs::remove_all(folder.parent_path(), ignored);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryLanguage, AccessKeysTest, ::testing::Values("English", "Español"));
+// No file found means no test: GoogleTest then reports the suite as
+// never instantiated, a failure.
+INSTANTIATE_TEST_SUITE_P(EveryLanguage, AccessKeysTest, ::testing::ValuesIn(ShippedLanguages()),
+                         [](const auto& info) { return info.param.file; });
 
 }  // namespace
