@@ -264,6 +264,17 @@ class LanguageChangerTest : public ::testing::Test {
     SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(list), LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
     Press(dialog, button);
   }
+  // The name the dialog's list shows after its selected one: the files
+  // beside the program, not this test, say which languages there are.
+  static std::wstring ListedAfterTheSelected(HWND dialog) {
+    HWND list = FindWindowExW(dialog, nullptr, L"ListBox", nullptr);
+    const LRESULT next = SendMessageW(list, LB_GETCURSEL, 0, 0) + 1;
+    const LRESULT length = SendMessageW(list, LB_GETTEXTLEN, next, 0);
+    if (length == LB_ERR) return L"<nothing listed after the selection>";
+    std::wstring name(length, L'\0');
+    SendMessageW(list, LB_GETTEXT, next, reinterpret_cast<LPARAM>(name.data()));
+    return name;
+  }
   static void Press(HWND dialog, int button) {
     DWORD_PTR ignored = 0;
     SendMessageTimeoutW(GetDlgItem(dialog, button), BM_CLICK, 0, 0, SMTO_ABORTIFHUNG, kPatience, &ignored);
@@ -341,16 +352,18 @@ TEST_F(LanguageChangerTest, TheKeyboardAloneCancelsOrChooses) {
   const struct {
     const char* what;
     std::vector<UINT> keys;
-    std::optional<std::wstring> stored;
+    bool stores_the_next;  // the language listed after the current one
     size_t tidemarks;
   } cases[] = {
-      {"Esc", {VK_ESCAPE}, std::nullopt, 0},
-      {"Down, Enter", {VK_DOWN, VK_RETURN}, L"Espa\u00F1ol", 1},
+      {"Esc", {VK_ESCAPE}, false, 0},
+      {"Down, Enter", {VK_DOWN, VK_RETURN}, true, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     HWND dialog = StartLanguageToItsDialog();
     ASSERT_NE(dialog, nullptr) << "no language dialog";
+    const std::optional<std::wstring> stored =
+        c.stores_the_next ? std::optional(ListedAfterTheSelected(dialog)) : std::nullopt;
     for (UINT key : c.keys) {
       GUITHREADINFO thread{sizeof thread};
       ASSERT_TRUE(GetGUIThreadInfo(GetWindowThreadProcessId(dialog, nullptr), &thread));
@@ -361,7 +374,7 @@ TEST_F(LanguageChangerTest, TheKeyboardAloneCancelsOrChooses) {
       Sleep(300);  // the dialog's thread takes the key
     }
     EXPECT_TRUE(LanguageEnds());
-    EXPECT_EQ(StoredLanguage(), c.stored);
+    EXPECT_EQ(StoredLanguage(), stored);
     for (DWORD waited = 0; waited < kPatience && ProcessesOf(Tidemark()).size() < c.tidemarks;
          waited += 100) {
       Sleep(100);

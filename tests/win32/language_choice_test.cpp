@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -14,8 +15,10 @@
 #include <thread>
 #include <vector>
 
+#include "language_file.h"
 #include "platform/win32/language_dialog.h"
 #include "platform/win32/phrasebook_texts.h"
+#include "platform/win32/text_convert.h"
 #include "saved_state.h"
 
 namespace {
@@ -115,6 +118,29 @@ std::wstring TextOf(HWND window) {
   return text;
 }
 
+// The languages of the files beside the test, in the order the library
+// reads them: by file name, then as the sections stand.
+std::vector<std::wstring> ShippedLanguages() {
+  std::vector<fs::path> files;
+  for (const auto& entry : fs::directory_iterator(TestFolder())) {
+    if (entry.path().extension() == L".lng") files.push_back(entry.path());
+  }
+  std::ranges::sort(files);
+  std::vector<phrasebook::LanguageSection> sections;
+  for (const fs::path& file : files) {
+    std::ifstream in(file, std::ios::binary);
+    const std::string content{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    for (auto& section : phrasebook::ParseLanguageFile(content)) sections.push_back(std::move(section));
+  }
+  std::vector<std::wstring> names;
+  for (const std::string& name : phrasebook::LanguageNames(sections)) names.push_back(platform::Utf8ToWide(name));
+  return names;
+}
+
+LRESULT IndexOf(HWND list, const wchar_t* language) {
+  return SendMessageW(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(language));
+}
+
 std::vector<std::wstring> ListedLanguages(HWND list) {
   std::vector<std::wstring> names;
   const auto count = SendMessageW(list, LB_GETCOUNT, 0, 0);
@@ -176,12 +202,13 @@ void Press(HWND button) { SendMessageW(button, BM_CLICK, 0, 0); }
 TEST_F(LanguageChoiceTest, OffersTheLanguagesWithTheCurrentOneSelectedInItsWords) {
   const struct {
     const wchar_t* stored;  // nullptr: nothing stored
-    int selected;
+    const wchar_t* selected;
     const wchar_t *title, *prompt, *ok, *cancel;
   } cases[] = {
-      {nullptr, 0, L"Language", L"Choose the language of the suite's texts:", L"OK", L"Cancel"},
-      {L"Klingon", 0, L"Language", L"Choose the language of the suite's texts:", L"OK", L"Cancel"},
-      {L"Español", 1, L"Idioma", L"Elija el idioma de los textos del programa:", L"Aceptar", L"Cancelar"},
+      {nullptr, L"English", L"Language", L"Choose the language of the suite's texts:", L"OK", L"Cancel"},
+      {L"Klingon", L"English", L"Language", L"Choose the language of the suite's texts:", L"OK", L"Cancel"},
+      {L"Español", L"Español", L"Idioma", L"Elija el idioma de los textos del programa:", L"Aceptar",
+       L"Cancelar"},
   };
   for (const auto& c : cases) {
     ClearChoice();
@@ -192,8 +219,9 @@ TEST_F(LanguageChoiceTest, OffersTheLanguagesWithTheCurrentOneSelectedInItsWords
     EXPECT_EQ(TextOf(dialog.item(101)), c.prompt);
     EXPECT_EQ(TextOf(dialog.item(IDOK)), c.ok);
     EXPECT_EQ(TextOf(dialog.item(IDCANCEL)), c.cancel);
-    EXPECT_EQ(ListedLanguages(dialog.list()), (std::vector<std::wstring>{L"English", L"Español"}));
-    EXPECT_EQ(SendMessageW(dialog.list(), LB_GETCURSEL, 0, 0), c.selected);
+    EXPECT_EQ(ListedLanguages(dialog.list()), ShippedLanguages());
+    EXPECT_NE(IndexOf(dialog.list(), c.selected), LB_ERR);
+    EXPECT_EQ(SendMessageW(dialog.list(), LB_GETCURSEL, 0, 0), IndexOf(dialog.list(), c.selected));
     Press(dialog.item(IDCANCEL));
     EXPECT_EQ(dialog.Result(), 0);
   }
@@ -221,7 +249,7 @@ TEST_F(LanguageChoiceTest, ConfirmingSpanishStoresItAndThisProcessLooksUpInSpani
   EXPECT_EQ(texts.GetText("PHRASEBOOK_1"), "Language");
   ShownDialog dialog;
   ASSERT_NE(dialog.window(), nullptr);
-  SendMessageW(dialog.list(), LB_SETCURSEL, 1, 0);
+  SendMessageW(dialog.list(), LB_SETCURSEL, IndexOf(dialog.list(), L"Español"), 0);
   Press(dialog.item(IDOK));
   EXPECT_EQ(dialog.Result(), 1);
   EXPECT_EQ(StoredChoice(), L"Español");
@@ -241,7 +269,7 @@ TEST_F(LanguageChoiceTest, DoubleClickingALanguageConfirmsIt) {
   ShownDialog dialog;
   ASSERT_NE(dialog.window(), nullptr);
   RECT item{};
-  SendMessageW(dialog.list(), LB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&item));
+  SendMessageW(dialog.list(), LB_GETITEMRECT, IndexOf(dialog.list(), L"Español"), reinterpret_cast<LPARAM>(&item));
   const LPARAM point = MAKELPARAM((item.left + item.right) / 2, (item.top + item.bottom) / 2);
   for (UINT message : {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP})
     PostMessageW(dialog.list(), message, message == WM_LBUTTONUP ? 0 : MK_LBUTTON, point);
