@@ -8,13 +8,11 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <map>
-#include <ostream>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -29,6 +27,7 @@
 #include "platform/win32/win32_process_runner.h"
 #include "platform/win32/win32_registry.h"
 #include "saved_state.h"
+#include "shipped_languages.h"
 #include "shell/backup_window.h"
 #include "shell/controls.h"
 #include "shell/exclude_dialog.h"
@@ -38,24 +37,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Every language file beside the test, as the library finds them: the
-// files, not a list here, say which languages the suite ships.
 fs::path TestFolder() { return fs::path(platform::Utf8ToWide(platform::ProgramFolder())); }
-
-std::vector<fs::path> LanguageFiles() {
-  std::vector<fs::path> files;
-  for (const auto& entry : fs::directory_iterator(TestFolder())) {
-    if (entry.path().extension() == L".lng") files.push_back(entry.path());
-  }
-  std::ranges::sort(files);
-  return files;
-}
-
-std::vector<phrasebook::LanguageSection> SectionsOf(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  const std::string content{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  return phrasebook::ParseLanguageFile(content);
-}
 
 // One language file and the language it names (empty when it names none).
 struct ShippedLanguage {
@@ -65,8 +47,8 @@ struct ShippedLanguage {
 
 std::vector<ShippedLanguage> ShippedLanguages() {
   std::vector<ShippedLanguage> shipped;
-  for (const fs::path& file : LanguageFiles()) {
-    const auto names = phrasebook::LanguageNames(SectionsOf(file));
+  for (const fs::path& file : suite_test::LanguageFilesIn(TestFolder())) {
+    const auto names = phrasebook::LanguageNames(suite_test::SectionsOf(file));
     shipped.push_back({file.stem().string(), names.empty() ? std::string() : names.front()});
   }
   return shipped;
@@ -79,11 +61,7 @@ void PrintTo(const ShippedLanguage& shipped, std::ostream* out) { *out << shippe
 class FileTexts : public common::TextSource {
  public:
   explicit FileTexts(const std::string& language) {
-    std::vector<phrasebook::LanguageSection> sections;
-    for (const fs::path& file : LanguageFiles()) {
-      for (auto& section : SectionsOf(file)) sections.push_back(std::move(section));
-    }
-    texts_ = phrasebook::TextsOf(std::move(sections), language);
+    texts_ = phrasebook::TextsOf(suite_test::SectionsIn(TestFolder()), language);
   }
   std::string GetText(std::string_view id) override {
     const auto found = texts_.find(std::string(id));

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -15,11 +14,11 @@
 #include <thread>
 #include <vector>
 
-#include "language_file.h"
 #include "platform/win32/language_dialog.h"
 #include "platform/win32/phrasebook_texts.h"
 #include "platform/win32/text_convert.h"
 #include "saved_state.h"
+#include "shipped_languages.h"
 
 namespace {
 
@@ -119,21 +118,12 @@ std::wstring TextOf(HWND window) {
 }
 
 // The languages of the files beside the test, in the order the library
-// reads them: by file name, then as the sections stand.
+// reads them.
 std::vector<std::wstring> ShippedLanguages() {
-  std::vector<fs::path> files;
-  for (const auto& entry : fs::directory_iterator(TestFolder())) {
-    if (entry.path().extension() == L".lng") files.push_back(entry.path());
-  }
-  std::ranges::sort(files);
-  std::vector<phrasebook::LanguageSection> sections;
-  for (const fs::path& file : files) {
-    std::ifstream in(file, std::ios::binary);
-    const std::string content{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    for (auto& section : phrasebook::ParseLanguageFile(content)) sections.push_back(std::move(section));
-  }
   std::vector<std::wstring> names;
-  for (const std::string& name : phrasebook::LanguageNames(sections)) names.push_back(platform::Utf8ToWide(name));
+  for (const std::string& name : phrasebook::LanguageNames(suite_test::SectionsIn(TestFolder()))) {
+    names.push_back(platform::Utf8ToWide(name));
+  }
   return names;
 }
 
