@@ -80,8 +80,8 @@ TEST(LanguageCheck, ReportsAKeyTwoControlsOfAWindowShare) {
     TextTable changes;
     std::vector<Fault> faults;
   } cases[] = {
-      {"two buttons", {{"HIVECARE_REGCLEANER_5", "R&ename"}}, {Fault::kDuplicateAccessKey}},
-      {"in another letter case", {{"HIVECARE_REGCLEANER_5", "&edit"}}, {Fault::kDuplicateAccessKey}},
+      {"two buttons", {{"HIVECARE_REGCLEANER_5", "&Rename"}}, {Fault::kDuplicateAccessKey}},
+      {"in another letter case", {{"HIVECARE_REGCLEANER_5", "&rename"}}, {Fault::kDuplicateAccessKey}},
       {"beyond ASCII, in any case",
        {{"HIVECARE_REGCLEANER_4", "&\xD0\xB6"}, {"HIVECARE_REGCLEANER_5", "&\xD0\x96"}},  // ж, Ж
        {Fault::kDuplicateAccessKey}},
