@@ -31,12 +31,14 @@ void ApplyTexts(HWND dialog) {
   const auto& texts = CurrentTexts();
   for (const DialogText& item : kDialogTexts) {
     const auto found = texts.find(item.id);
-    const bool known = found != texts.end() && !found->second.empty();
-    const std::wstring text = known ? ToWide(CP_ACP, found->second) : item.fallback;
-    SetWindowTextW(item.control == 0 ? dialog : GetDlgItem(dialog, item.control), text.c_str());
+    const bool known = found != texts.end() && !found->second.wide.empty();
+    const wchar_t* text = known ? found->second.wide.c_str() : item.fallback;
+    SetWindowTextW(item.control == 0 ? dialog : GetDlgItem(dialog, item.control), text);
   }
 }
 
+// Each language by its own name in its own script (the files are UTF-8),
+// whatever the system code page.
 void FillLanguages(HWND dialog, const std::vector<std::string>& languages) {
   HWND list = GetDlgItem(dialog, PHRASEBOOK_LANGUAGE_LIST);
   const std::string current = CurrentLanguage();

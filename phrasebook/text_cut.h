@@ -34,4 +34,18 @@ std::string CutToWholeCharacters(std::basic_string_view<Unit> wide, std::size_t 
   return cut;
 }
 
+// `units` up to its first zero unit (a caller reads a zero-terminated text
+// no further), then cut to at most `max_units` UTF-16 units without
+// parting the two halves of a surrogate pair.
+template <class Unit>
+std::basic_string_view<Unit> CutToWholeUnits(std::basic_string_view<Unit> units, std::size_t max_units) {
+  units = units.substr(0, units.find(Unit{0}));
+  if (units.size() <= max_units) return units;
+  std::size_t end = max_units;
+  if (end > 0 && common::IsHighSurrogate(static_cast<char16_t>(units[end - 1])) &&
+      common::IsLowSurrogate(static_cast<char16_t>(units[end])))
+    --end;
+  return units.substr(0, end);
+}
+
 }  // namespace phrasebook

@@ -14,12 +14,15 @@
 namespace phrasebook {
 namespace {
 
-// The text in CP_ACP, cut to the area's size where a whole character ends:
-// a double-byte character or a surrogate pair is never split.
-std::string AnsiText(std::string_view utf8) {
-  const std::wstring wide = ToWide(CP_UTF8, utf8);
-  return CutToWholeCharacters(std::wstring_view(wide), kMaxTextBytes,
-                              [](std::wstring_view units) { return FromWide(CP_ACP, units); });
+// Both forms cut to their area's size where a whole character ends: a
+// double-byte character or a surrogate pair is never split. The ANSI form
+// is cut from the whole text, so a single-byte code page keeps 255 bytes
+// even where pairs shrink to one byte each.
+LibraryText ToLibraryText(std::string_view utf8) {
+  const std::wstring whole = ToWide(CP_UTF8, utf8);
+  return {std::wstring(CutToWholeUnits(std::wstring_view(whole), kMaxTextUnits)),
+          CutToWholeCharacters(std::wstring_view(whole), kMaxTextBytes,
+                               [](std::wstring_view units) { return FromWide(CP_ACP, units); })};
 }
 
 bool HasLanguageExtension(std::wstring_view name) {
@@ -68,16 +71,18 @@ std::vector<LanguageSection> SectionsBesideLibrary() {
   return sections;
 }
 
-TextTable LoadTexts() {
+using LibraryTexts = std::unordered_map<std::string, LibraryText>;
+
+LibraryTexts LoadTexts() {
   std::vector<LanguageSection> sections = SectionsBesideLibrary();
   const std::string language = ChosenLanguage(StoredLanguage(), LanguageNames(sections));
-  TextTable texts = TextsOf(std::move(sections), language);
-  for (auto& [id, text] : texts) text = AnsiText(text);
+  LibraryTexts texts;
+  for (const auto& [id, text] : TextsOf(std::move(sections), language)) texts.emplace(id, ToLibraryText(text));
   return texts;
 }
 
-std::optional<TextTable>& LoadedTexts() {
-  static std::optional<TextTable> texts;
+std::optional<LibraryTexts>& LoadedTexts() {
+  static std::optional<LibraryTexts> texts;
   return texts;
 }
 
@@ -87,7 +92,7 @@ std::vector<std::string> LanguagesOnOffer() { return LanguageNames(SectionsBesid
 
 std::string CurrentLanguage() { return ChosenLanguage(StoredLanguage(), LanguagesOnOffer()); }
 
-const std::unordered_map<std::string, std::string>& CurrentTexts() {
+const std::unordered_map<std::string, LibraryText>& CurrentTexts() {
   auto& texts = LoadedTexts();
   if (!texts) texts = LoadTexts();
   return *texts;

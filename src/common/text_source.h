@@ -6,9 +6,9 @@
 
 namespace common {
 
-// Returns the text for an ID in the current language: at most 255 bytes of
-// the language's code page, empty when the ID is unknown or the language
-// library cannot be used. Never fails.
+// Returns the text for an ID in the current language, UTF-8 in any script:
+// at most 255 UTF-16 units (a surrogate pair is never parted), empty when
+// the ID is unknown or the language library cannot be used. Never fails.
 class TextSource {
  public:
   virtual ~TextSource() = default;

@@ -161,9 +161,7 @@ void BackupWindow::OnCommand(int id, int code) {
       DestroyWindow(hwnd());  // ends the program at once
       break;
     case kBackupLink9:
-      platform::OpenWebPage(hwnd(), platform::kMakerWebAddress, program_folder_, boxes_,
-                            platform::HivesafeWebPageFailure(texts_, platform::kMakerWebAddress),
-                            platform::ElevatedWebPageNotice(texts_, platform::kMakerWebAddress));
+      platform::OpenWebPage(hwnd(), platform::kMakerWebAddress, program_folder_, boxes_, texts_);
       break;
     default:
       break;

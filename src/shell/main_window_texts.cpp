@@ -45,6 +45,10 @@ constexpr TextRow kTexts[] = {
     {"HIVECARE_REGCLEANER_38", LinkId(3), -1},
     {"HIVECARE_REGCLEANER_40", LinkId(1), -1},
     {"HIVECARE_REGCLEANER_41", LinkId(0), -1},
+    // The buttons the repair links stand for, below the visible area: their
+    // access keys work from the keyboard in every language.
+    {"HIVECARE_REGCLEANER_STRING_341", kCmdRemoveSel, -1},
+    {"HIVECARE_REGCLEANER_STRING_342", kCmdRemoveAll, -1},
 };
 
 }  // namespace

@@ -4,7 +4,8 @@
 // area the way GetValueForID hands it out, in a UTF-8 code page and in a
 // double-byte one. Properties: a cut text fits, is valid in its code page,
 // is a prefix of the whole converted text and drops only what cannot fit.
-// Texts of UTF-16 units of any value (unpaired surrogates too) are cut as well.
+// Texts of UTF-16 units of any value (unpaired surrogates too) are cut as
+// well, and so is each text to the 255 units of the wide export.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
@@ -118,9 +119,24 @@ void CheckCut(std::u16string_view units, Encode encode, IsValid is_valid) {
   else FUZZ_CHECK(cut.size() + kLongestCharacter > kMaxTextBytes);
 }
 
+// The wide export's cut: the text up to its first zero, at most 255 units,
+// losing only the one unit that would part a pair.
+void CheckWideCut(std::u16string_view units) {
+  const std::u16string_view text = units.substr(0, units.find(u'\0'));
+  const std::u16string_view cut = phrasebook::CutToWholeUnits(units, kMaxTextBytes);
+  FUZZ_CHECK(cut.size() <= kMaxTextBytes);
+  FUZZ_CHECK(text.starts_with(cut));
+  if (text.size() <= kMaxTextBytes) FUZZ_CHECK(cut == text);
+  else FUZZ_CHECK(cut.size() + 1 >= kMaxTextBytes);
+  const bool parted = !cut.empty() && cut.size() < text.size() && common::IsHighSurrogate(cut.back()) &&
+                      common::IsLowSurrogate(text[cut.size()]);
+  FUZZ_CHECK(!parted);
+}
+
 void CheckCuts(std::u16string_view units) {
   CheckCut(units, EncodeUtf8, IsUtf8Text);
   CheckCut(units, EncodeDoubleByte, IsDoubleByteText);
+  CheckWideCut(units);
 }
 
 void CheckLanguageFile(const std::string& stored, std::string_view content) {

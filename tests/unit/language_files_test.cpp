@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "common/strings.h"
+#include "common/utf16.h"
 #include "language_file.h"
 #include "text_cut.h"
 
@@ -173,6 +174,15 @@ TEST(LanguageFiles, EveryIdTheCodeUsesHasAText) {
       EXPECT_FALSE(Text(language, id).empty()) << language.file << " [" << language.section.language << "] " << id;
 }
 
+// The installer carries a language only when its source names the file.
+TEST(LanguageFiles, TheInstallerCarriesEveryFile) {
+  const std::string installer = ReadFile(kSourceDir / "packaging" / "hivecare.wxs");
+  for (const auto& file : LanguageFiles()) {
+    const std::string name = file.filename().string();
+    EXPECT_NE(installer.find("Name=\"" + name + "\""), std::string::npos) << name;
+  }
+}
+
 // English is the reference: it carries every text, also those whose IDs the
 // code composes from a number.
 TEST(LanguageFiles, EveryLanguageHasEveryEnglishText) {
@@ -204,38 +214,11 @@ TEST(LanguageFiles, EnglishAndSpanishHoldTheSameIds) {
   EXPECT_EQ(only_spanish, std::vector<std::string>{}) << "only in Spanish";
 }
 
-// The library hands texts out in the system's ANSI code page; the shipped
-// languages are Western ones, so each text must fit code page 1252.
-bool FitsWindows1252(const std::string& utf8) {
-  static const std::u32string kBeyondLatin1 =
-      U"\u20AC\u201A\u0192\u201E\u2026\u2020\u2021\u02C6\u2030\u0160\u2039\u0152\u017D"
-      U"\u2018\u2019\u201C\u201D\u2022\u2013\u2014\u02DC\u2122\u0161\u203A\u0153\u017E\u0178";
-  for (std::size_t i = 0; i < utf8.size();) {
-    const auto lead = static_cast<unsigned char>(utf8[i]);
-    const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
-    if (length == 0 || i + length > utf8.size()) return false;
-    char32_t code = length == 1 ? lead : lead & (0x3F >> (length - 1));
-    for (std::size_t k = 1; k < length; ++k) {
-      const auto next = static_cast<unsigned char>(utf8[i + k]);
-      if ((next & 0xC0) != 0x80) return false;
-      code = (code << 6) | (next & 0x3F);
-    }
-    const bool latin1 = code < 0x80 || (code >= 0xA0 && code <= 0xFF);
-    if (!latin1 && kBeyondLatin1.find(code) == std::u32string::npos) return false;
-    i += length;
-  }
-  return true;
-}
-
-TEST(LanguageFiles, TextsFitTheWesternCodePage) {
-  for (const auto& language : ShippedLanguages())
-    for (const auto& [id, text] : language.section.texts)
-      EXPECT_TRUE(FitsWindows1252(text)) << language.file << " " << id << ": " << text;
-}
-
+// The programs take the texts in UTF-16: at most 255 units each.
 TEST(LanguageFiles, TextsFitTheLibrarysTextArea) {
   for (const auto& language : ShippedLanguages())
-    for (const auto& [id, text] : language.section.texts) EXPECT_LE(text.size(), 255u) << language.file << " " << id;
+    for (const auto& [id, text] : language.section.texts)
+      EXPECT_LE(common::Utf16Length(text), 255u) << language.file << " " << id;
 }
 
 // A scan stops when the button shows a start caption and ends its run when
@@ -329,6 +312,33 @@ TEST(TextCut, KeepsWholeCharactersThatFit) {
         phrasebook::CutToWholeCharacters(std::u16string_view(c.units), c.max_bytes, PairsAsP);
     EXPECT_EQ(cut, c.cut);
     EXPECT_TRUE(PairsAsP(c.units).starts_with(cut));
+  }
+}
+
+// The cut for the wide export: up to the first zero, then at most the
+// area's units, a surrogate pair kept whole or left out whole.
+TEST(TextCut, KeepsWholeUnitsThatFit) {
+  const char16_t high = 0xD83D, low = 0xDE00;
+  const struct {
+    std::u16string units;
+    std::size_t max_units;
+    std::u16string cut;
+  } cases[] = {
+      {u"abcdef", 4, u"abcd"},
+      {u"abc", 4, u"abc"},
+      {u"", 4, u""},
+      {{u'a', u'b', high, low}, 4, {u'a', u'b', high, low}},
+      {{u'a', u'b', u'c', high, low}, 4, u"abc"},   // the pair would be parted
+      {{u'a', u'b', high, low, u'c'}, 3, u"ab"},
+      {{u'a', high, low}, 1, u"a"},
+      {{high, low}, 1, u""},
+      {{u'a', u'b', low, u'c'}, 3, {u'a', u'b', low}},  // an unpaired half is a unit of its own
+      {{u'a', u'b', high, u'c'}, 3, {u'a', u'b', high}},
+      {{u'a', 0, u'b'}, 4, u"a"},  // a caller reads no further than a zero
+  };
+  for (const auto& c : cases) {
+    EXPECT_TRUE(phrasebook::CutToWholeUnits(std::u16string_view(c.units), c.max_units) == c.cut)
+        << c.units.size() << " units, at most " << c.max_units;
   }
 }
 

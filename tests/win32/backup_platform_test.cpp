@@ -233,7 +233,7 @@ TEST(LocaleFormatTest, DecimalSeparatorIsAShortText) {
 // ---------------------------------------------------------------------------
 // The web page opener's failure message.
 
-TEST(WebPageFailureTest, HivesafeTakesItsTextsFromTheLibrary) {
+TEST(WebPageFailureTest, TakesItsTextsFromTheLibrary) {
   const std::string address = platform::kMakerWebAddress;
   struct Case {
     std::map<std::string, std::string, std::less<>> texts;
@@ -249,7 +249,7 @@ TEST(WebPageFailureTest, HivesafeTakesItsTextsFromTheLibrary) {
   };
   for (const Case& c : cases) {
     fakes::MapTextSource texts(c.texts);
-    const platform::WebPageFailure failure = platform::HivesafeWebPageFailure(texts, address);
+    const platform::WebPageFailure failure = platform::WebPageFailureMessage(texts, address);
     EXPECT_EQ(failure.prompt, c.prompt);
     EXPECT_EQ(failure.title, c.title);
   }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -16,9 +17,7 @@
 
 #include "platform/win32/language_dialog.h"
 #include "platform/win32/phrasebook_texts.h"
-#include "platform/win32/text_convert.h"
 #include "saved_state.h"
-#include "shipped_languages.h"
 
 namespace {
 
@@ -117,20 +116,6 @@ std::wstring TextOf(HWND window) {
   return text;
 }
 
-// The languages of the files beside the test, in the order the library
-// reads them.
-std::vector<std::wstring> ShippedLanguages() {
-  std::vector<std::wstring> names;
-  for (const std::string& name : phrasebook::LanguageNames(suite_test::SectionsIn(TestFolder()))) {
-    names.push_back(platform::Utf8ToWide(name));
-  }
-  return names;
-}
-
-LRESULT IndexOf(HWND list, const wchar_t* language) {
-  return SendMessageW(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(language));
-}
-
 std::vector<std::wstring> ListedLanguages(HWND list) {
   std::vector<std::wstring> names;
   const auto count = SendMessageW(list, LB_GETCOUNT, 0, 0);
@@ -142,14 +127,42 @@ std::vector<std::wstring> ListedLanguages(HWND list) {
   return names;
 }
 
+// The languages the files beside the tests offer, in the order the dialog
+// lists them: the files in name order, the sections of each in file order.
+std::vector<std::wstring> LanguagesBesideTests() {
+  std::vector<fs::path> files;
+  for (const auto& entry : fs::directory_iterator(TestFolder()))
+    if (entry.path().extension() == L".lng") files.push_back(entry.path());
+  std::sort(files.begin(), files.end());
+  std::vector<std::wstring> names;
+  for (const fs::path& file : files) {
+    std::ifstream in(file, std::ios::binary);
+    for (std::string line; std::getline(in, line);) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      if (line.size() > 2 && line.front() == '[' && line.back() == ']') {
+        const std::string name = line.substr(1, line.size() - 2);
+        std::wstring wide(MultiByteToWideChar(CP_UTF8, 0, name.data(), static_cast<int>(name.size()), nullptr, 0), L'\0');
+        MultiByteToWideChar(CP_UTF8, 0, name.data(), static_cast<int>(name.size()), wide.data(), static_cast<int>(wide.size()));
+        if (std::find(names.begin(), names.end(), wide) == names.end()) names.push_back(wide);
+      }
+    }
+  }
+  return names;
+}
+
+int PositionOf(const std::wstring& language) {
+  const auto names = LanguagesBesideTests();
+  return static_cast<int>(std::find(names.begin(), names.end(), language) - names.begin());
+}
+
 // The dialog shown by platform::ShowLanguageDialog on a thread of its own,
-// as the language changer shows it, from the test folder's library.
+// as the language changer shows it, from the library in `folder`.
 class ShownDialog {
  public:
-  ShownDialog()
-      : thread_([this] {
+  explicit ShownDialog(fs::path folder = TestFolder())
+      : thread_([this, folder] {
           thread_id_ = GetCurrentThreadId();
-          result_ = platform::ShowLanguageDialog(TestFolder().wstring());
+          result_ = platform::ShowLanguageDialog(folder.wstring());
         }) {
     for (DWORD waited = 0; waited < kPatience && window_ == nullptr; waited += 50) {
       Sleep(50);
@@ -197,8 +210,7 @@ TEST_F(LanguageChoiceTest, OffersTheLanguagesWithTheCurrentOneSelectedInItsWords
   } cases[] = {
       {nullptr, L"English", L"Language", L"Choose the language of the suite's texts:", L"OK", L"Cancel"},
       {L"Klingon", L"English", L"Language", L"Choose the language of the suite's texts:", L"OK", L"Cancel"},
-      {L"Español", L"Español", L"Idioma", L"Elija el idioma de los textos del programa:", L"Aceptar",
-       L"Cancelar"},
+      {L"Español", L"Español", L"Idioma", L"Elija el idioma de los textos del programa:", L"Aceptar", L"Cancelar"},
   };
   for (const auto& c : cases) {
     ClearChoice();
@@ -209,9 +221,10 @@ TEST_F(LanguageChoiceTest, OffersTheLanguagesWithTheCurrentOneSelectedInItsWords
     EXPECT_EQ(TextOf(dialog.item(101)), c.prompt);
     EXPECT_EQ(TextOf(dialog.item(IDOK)), c.ok);
     EXPECT_EQ(TextOf(dialog.item(IDCANCEL)), c.cancel);
-    EXPECT_EQ(ListedLanguages(dialog.list()), ShippedLanguages());
-    EXPECT_NE(IndexOf(dialog.list(), c.selected), LB_ERR);
-    EXPECT_EQ(SendMessageW(dialog.list(), LB_GETCURSEL, 0, 0), IndexOf(dialog.list(), c.selected));
+    const auto listed = LanguagesBesideTests();
+    EXPECT_EQ(ListedLanguages(dialog.list()), listed);
+    ASSERT_NE(std::find(listed.begin(), listed.end(), L"Español"), listed.end());
+    EXPECT_EQ(SendMessageW(dialog.list(), LB_GETCURSEL, 0, 0), PositionOf(c.selected));
     Press(dialog.item(IDCANCEL));
     EXPECT_EQ(dialog.Result(), 0);
   }
@@ -239,7 +252,7 @@ TEST_F(LanguageChoiceTest, ConfirmingSpanishStoresItAndThisProcessLooksUpInSpani
   EXPECT_EQ(texts.GetText("PHRASEBOOK_1"), "Language");
   ShownDialog dialog;
   ASSERT_NE(dialog.window(), nullptr);
-  SendMessageW(dialog.list(), LB_SETCURSEL, IndexOf(dialog.list(), L"Español"), 0);
+  SendMessageW(dialog.list(), LB_SETCURSEL, PositionOf(L"Español"), 0);
   Press(dialog.item(IDOK));
   EXPECT_EQ(dialog.Result(), 1);
   EXPECT_EQ(StoredChoice(), L"Español");
@@ -259,7 +272,7 @@ TEST_F(LanguageChoiceTest, DoubleClickingALanguageConfirmsIt) {
   ShownDialog dialog;
   ASSERT_NE(dialog.window(), nullptr);
   RECT item{};
-  SendMessageW(dialog.list(), LB_GETITEMRECT, IndexOf(dialog.list(), L"Español"), reinterpret_cast<LPARAM>(&item));
+  SendMessageW(dialog.list(), LB_GETITEMRECT, PositionOf(L"Español"), reinterpret_cast<LPARAM>(&item));
   const LPARAM point = MAKELPARAM((item.left + item.right) / 2, (item.top + item.bottom) / 2);
   for (UINT message : {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP})
     PostMessageW(dialog.list(), message, message == WM_LBUTTONUP ? 0 : MK_LBUTTON, point);
@@ -279,11 +292,50 @@ TEST_F(LanguageChoiceTest, CancelEscapeAndCloseStoreNothing) {
   for (const auto& c : cases) {
     ShownDialog dialog;
     ASSERT_NE(dialog.window(), nullptr) << c.what;
-    SendMessageW(dialog.list(), LB_SETCURSEL, 1, 0);
+    SendMessageW(dialog.list(), LB_SETCURSEL, PositionOf(L"Español"), 0);
     c.act(dialog);
     EXPECT_EQ(dialog.Result(), 0) << c.what;
     EXPECT_EQ(StoredChoice(), std::nullopt) << c.what;
   }
+}
+
+// On the prefix's Western code page, where an ANSI text would turn Cyrillic
+// and Japanese into question marks: each language's name in its own script,
+// and the dialog in the stored language's words.
+TEST_F(LanguageChoiceTest, NamesEveryLanguageInItsOwnScript) {
+  ASSERT_EQ(GetACP(), 1252u) << "the test needs a code page without these scripts";
+  const fs::path folder = fs::temp_directory_path() / L"SuiteTest-own-scripts";
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  fs::copy_file(TestFolder() / L"phrasebook.dll", folder / L"phrasebook.dll");
+  const struct {
+    const wchar_t* file;
+    const char* content;
+  } files[] = {
+      {L"english.lng", "[English]\nPHRASEBOOK_1=Language\n"},
+      {L"japanese.lng", "[\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E]\nPHRASEBOOK_1=\xE8\xA8\x80\xE8\xAA\x9E\n"},
+      {L"russian.lng",
+       "[\xD0\xA0\xD1\x83\xD1\x81\xD1\x81\xD0\xBA\xD0\xB8\xD0\xB9]\n"
+       "PHRASEBOOK_1=\xD0\xAF\xD0\xB7\xD1\x8B\xD0\xBA\n"                       // Язык
+       "PHRASEBOOK_CANCEL=\xD0\x9E\xD1\x82\xD0\xBC\xD0\xB5\xD0\xBD\xD0\xB0\n"},  // Отмена
+  };
+  for (const auto& file : files) std::ofstream(folder / file.file, std::ios::binary) << file.content;
+  SetChoice(L"\u0420\u0443\u0441\u0441\u043A\u0438\u0439");
+  {
+    ShownDialog dialog(folder);
+    ASSERT_NE(dialog.window(), nullptr);
+    EXPECT_EQ(ListedLanguages(dialog.list()),
+              (std::vector<std::wstring>{L"English", L"\u65E5\u672C\u8A9E",
+                                         L"\u0420\u0443\u0441\u0441\u043A\u0438\u0439"}));
+    EXPECT_EQ(SendMessageW(dialog.list(), LB_GETCURSEL, 0, 0), 2);
+    EXPECT_EQ(TextOf(dialog.window()), L"\u042F\u0437\u044B\u043A");
+    EXPECT_EQ(TextOf(dialog.item(IDCANCEL)), L"\u041E\u0442\u043C\u0435\u043D\u0430");
+    EXPECT_EQ(TextOf(dialog.item(IDOK)), L"OK");  // the file lacks it: the dialog's own word
+    Press(dialog.item(IDCANCEL));
+    EXPECT_EQ(dialog.Result(), 0);
+  }
+  std::error_code ignored;
+  fs::remove_all(folder, ignored);
 }
 
 TEST(ShowLanguageDialog, WithoutTheLibraryIsNotConfirmed) {

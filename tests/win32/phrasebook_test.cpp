@@ -86,6 +86,122 @@ TEST(GetValueForID, WritesAtMostTheTextAreaAndLeavesUnknownIdsAlone) {
   FreeLibrary(library);
 }
 
+// The ANSI export on the prefix's Western code page: a character the code
+// page lacks is one "?", and the cut keeps 255 bytes of whole characters.
+TEST(GetValueForID, CutsTo255BytesOfTheAnsiCodePage) {
+  ASSERT_EQ(GetACP(), 1252u) << "the cases below are written for the Western code page";
+  ProgramFolder folder("PhrasebookAnsiExport");
+  folder.AddLibrary();
+  const std::string cyrillic_300 = [] {
+    std::string text;
+    for (int i = 0; i < 300; ++i) text += "\xD0\x96";  // Ж
+    return text;
+  }();
+  folder.AddLanguageFile("[English]\n"
+                         "CYRILLIC=" + cyrillic_300 + "\n"
+                         "ACCENTS=" + std::string(254, 'a') + "\xC3\xA9\xE2\x82\xAC\n"  // é €
+                         "BEYOND=" + std::string(254, 'a') + "\xF0\x9F\x98\x80" "b\n");  // U+1F600
+  HMODULE library = LoadLibraryW((folder.path() / "phrasebook.dll").c_str());
+  ASSERT_NE(library, nullptr);
+  using GetValueForId = short(__stdcall*)(const char*, char*, short);
+  const auto get_value_for_id = reinterpret_cast<GetValueForId>(GetProcAddress(library, "GetValueForID"));
+  ASSERT_NE(get_value_for_id, nullptr);
+  // The code page's form of a pair ("?" on Windows, "??" under Wine) comes
+  // whole or not at all.
+  char pair[8] = {};
+  const int pair_bytes = WideCharToMultiByte(CP_ACP, 0, L"\U0001F600", 2, pair, sizeof(pair), nullptr, nullptr);
+  const struct {
+    const char* id;
+    std::string text;
+  } cases[] = {
+      {"CYRILLIC", std::string(255, '?')},
+      {"ACCENTS", std::string(254, 'a') + "\xE9"},  // the euro sign no longer fits
+      {"BEYOND", std::string(254, 'a') + (pair_bytes == 1 ? std::string(pair, 1) : std::string())},
+  };
+  for (const auto& c : cases) {
+    std::string area(256, '\0');
+    EXPECT_EQ(get_value_for_id(c.id, area.data(), 0), 1) << c.id;
+    EXPECT_EQ(std::string(area.c_str()), c.text) << c.id;
+  }
+  FreeLibrary(library);
+}
+
+// The wide export: every script whatever the code page, at most 255 UTF-16
+// units and at most what the caller's area holds, a pair never parted.
+class WideExport : public ::testing::Test {
+ protected:
+  using GetValueForIdW = int(__stdcall*)(const char*, wchar_t*, int);
+
+  void SetUp() override {
+    folder_.AddLibrary();
+    folder_.AddLanguageFile("[English]\n"
+                            "CYRILLIC=\xD0\xA0\xD1\x83\xD1\x81\xD1\x81\xD0\xBA\xD0\xB8\xD0\xB9\n"  // Русский
+                            "CJK=\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\n"                          // 日本語
+                            "BEYOND=a\xF0\x9F\x98\x80z\n"                                             // a U+1F600 z
+                            "PAIR_AT_255=" + std::string(254, 'a') + "\xF0\x9F\x98\x80\n"
+                            "PAIR_AT_254=" + std::string(253, 'a') + "\xF0\x9F\x98\x80" "bc\n"
+                            "LONG_CJK=" + Repeated("\xE8\xAA\x9E", 300) + "\n"
+                            "EMPTY=\n");
+    library_ = LoadLibraryW((folder_.path() / "phrasebook.dll").c_str());
+    ASSERT_NE(library_, nullptr);
+    get_ = reinterpret_cast<GetValueForIdW>(GetProcAddress(library_, "GetValueForIDW"));
+    ASSERT_NE(get_, nullptr);
+  }
+  void TearDown() override {
+    if (library_ != nullptr) FreeLibrary(library_);
+  }
+
+  static std::string Repeated(const std::string& piece, int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i) text += piece;
+    return text;
+  }
+
+  ProgramFolder folder_{"PhrasebookWideExport"};
+  HMODULE library_ = nullptr;
+  GetValueForIdW get_ = nullptr;
+};
+
+TEST_F(WideExport, GivesEveryScriptAndCutsToWholeCharacters) {
+  const std::wstring pair = L"\U0001F600";
+  const struct {
+    const char* id;
+    int capacity;
+    std::wstring text;
+  } cases[] = {
+      {"CYRILLIC", 300, L"\u0420\u0443\u0441\u0441\u043A\u0438\u0439"},
+      {"CJK", 300, L"\u65E5\u672C\u8A9E"},
+      {"BEYOND", 300, L"a" + pair + L"z"},
+      {"PAIR_AT_255", 300, std::wstring(254, L'a')},  // the pair would be units 255 and 256
+      {"PAIR_AT_254", 300, std::wstring(253, L'a') + pair},
+      {"LONG_CJK", 300, std::wstring(255, L'\u8A9E')},
+      {"EMPTY", 300, L""},
+      // The caller's area is smaller: capacity - 1 units and the zero.
+      {"CYRILLIC", 4, L"\u0420\u0443\u0441"},
+      {"BEYOND", 3, L"a"},  // no room for both halves
+      {"BEYOND", 4, L"a" + pair},
+      {"CJK", 1, L""},
+  };
+  for (const auto& c : cases) {
+    std::wstring area(301, L'#');
+    const int written = get_(c.id, area.data(), c.capacity);
+    EXPECT_EQ(written, static_cast<int>(c.text.size())) << c.id << " " << c.capacity;
+    EXPECT_EQ(area.substr(0, c.text.size() + 1), c.text + L'\0') << c.id << " " << c.capacity;
+    EXPECT_EQ(area.substr(c.capacity), std::wstring(301 - c.capacity, L'#')) << "beyond the area: " << c.id;
+  }
+}
+
+TEST_F(WideExport, AnUnknownIdOrNoAreaGivesNothing) {
+  std::wstring area(8, L'#');
+  EXPECT_EQ(get_("NO_SUCH_ID", area.data(), 8), -1);
+  EXPECT_EQ(area, std::wstring(1, L'\0') + std::wstring(7, L'#'));  // an empty text
+  area.assign(8, L'#');
+  EXPECT_EQ(get_("CJK", area.data(), 0), -1);
+  EXPECT_EQ(get_(nullptr, area.data(), 8), -1);
+  EXPECT_EQ(area, std::wstring(8, L'#'));
+  EXPECT_EQ(get_("CJK", nullptr, 8), -1);
+}
+
 TEST(PhrasebookTexts, FindsAKnownIdAndGivesNothingForAnUnknownOne) {
   PhrasebookTexts texts;  // the test's own folder, as a program's
   EXPECT_EQ(texts.GetText("HIVECARE_REGCLEANER_STRING_305"), "&Search for problems >");
@@ -104,6 +220,8 @@ TEST(PhrasebookTexts, ConvertsTextsAndKeepsThemWithinTheTextArea) {
                          "LONG=" + too_long + "\r\n"
                          "EMPTY=\r\n"
                          "ACCENTS=Gr\xC3\xBC\xC3\x9F" "e\r\n"
+                         "SCRIPTS=\xD0\x96 \xE6\x97\xA5 \xF0\x9F\x98\x80\r\n"  // Ж 日 U+1F600
+                         "PAIR_AT_255=" + std::string(254, 'p') + "\xF0\x9F\x98\x80\r\n"
                          "LINES=one\\ntwo\r\n"
                          "[Deutsch]\r\nEXACT=nicht die aktuelle Sprache\r\n");
   PhrasebookTexts texts(folder.path().wstring());
@@ -115,7 +233,9 @@ TEST(PhrasebookTexts, ConvertsTextsAndKeepsThemWithinTheTextArea) {
       {"EXACT", exactly_255},
       {"LONG", too_long.substr(0, 255)},
       {"EMPTY", ""},
-      {"ACCENTS", "Gr\xC3\xBC\xC3\x9F" "e"},  // through the ANSI code page and back
+      {"ACCENTS", "Gr\xC3\xBC\xC3\x9F" "e"},
+      {"SCRIPTS", "\xD0\x96 \xE6\x97\xA5 \xF0\x9F\x98\x80"},  // whatever the code page
+      {"PAIR_AT_255", std::string(254, 'p')},  // 255 units, the pair kept whole
       {"LINES", "one\ntwo"},
       {"MISSING", ""},
   };

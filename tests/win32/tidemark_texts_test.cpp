@@ -80,11 +80,11 @@ class WindowTextsTest : public MainWindowTest {
 };
 
 TEST_F(WindowTextsTest, MainWindowShowsOnlyLibraryTexts) {
-  // The two footer links keep their captions, and the buttons behind the
-  // repair links keep theirs for the keyboard.
-  std::set<HWND> left_alone{control(shell::kCmdRemoveSel), control(shell::kCmdRemoveAll),
-                            control(shell::kCmdAddtoExcludeList), link(9), link(10)};
-  std::set<std::string> expected{"HIVECARE_REGCLEANER_STRING_305"};  // the scan button's, set last
+  // The two footer links keep their captions. The buttons behind the
+  // repair links, hidden, take theirs too, for their access keys.
+  std::set<HWND> left_alone{control(shell::kCmdAddtoExcludeList), link(9), link(10)};
+  std::set<std::string> expected{"HIVECARE_REGCLEANER_STRING_305",  // the scan button's, set last
+                                 "HIVECARE_REGCLEANER_STRING_341", "HIVECARE_REGCLEANER_STRING_342"};
   for (int id : {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15,
                  16, 17, 18, 19, 32, 33, 34, 35, 36, 37, 38, 40, 41}) {
     expected.insert("HIVECARE_REGCLEANER_" + std::to_string(id));

@@ -1,7 +1,6 @@
 #include "platform/win32/phrasebook_texts.h"
 
 #include <array>
-#include <cstring>
 
 #include "platform/win32/program_folder.h"
 #include "platform/win32/text_convert.h"
@@ -9,7 +8,8 @@
 namespace platform {
 namespace {
 
-constexpr std::size_t kTextArea = 255;
+// The library's longest text, in UTF-16 units, and its terminating zero.
+constexpr std::size_t kTextArea = 255 + 1;
 
 // The folder as GetCurrentDirectoryW reports it: no trailing backslash,
 // except that a drive's root keeps its own.
@@ -36,27 +36,28 @@ void PhrasebookTexts::EnterProgramFolder() const {
 }
 
 // Loaded by its full path, never through the DLL search path, so that no
-// other library of that name can stand in for it.
+// other library of that name can stand in for it. The wide export gives
+// every script whatever the system code page.
 PhrasebookTexts::GetValueForIdFunction PhrasebookTexts::Lookup() {
   if (get_value_for_id_ != nullptr) return get_value_for_id_;
   std::wstring path = program_folder_;
   if (!path.empty() && path.back() != L'\\') path += L'\\';
   HMODULE library = LoadLibraryW((path + L"phrasebook.dll").c_str());
   if (library == nullptr) return nullptr;
-  get_value_for_id_ = reinterpret_cast<GetValueForIdFunction>(GetProcAddress(library, "GetValueForID"));
+  get_value_for_id_ = reinterpret_cast<GetValueForIdFunction>(GetProcAddress(library, "GetValueForIDW"));
   if (get_value_for_id_ == nullptr) FreeLibrary(library);
   return get_value_for_id_;
 }
 
 std::string PhrasebookTexts::GetText(std::string_view id) {
   EnterProgramFolder();
-  std::array<char, kTextArea + 1> area{};
   const auto get_value_for_id = Lookup();
   if (get_value_for_id == nullptr) return {};
-  // Text IDs are ASCII, the same in UTF-8 and in the ANSI code page.
-  get_value_for_id(std::string(id).c_str(), area.data(), 0);
-  area[kTextArea] = '\0';
-  return AnsiToUtf8(std::string_view(area.data(), std::strlen(area.data())));
+  std::array<wchar_t, kTextArea> area{};
+  // Text IDs are ASCII, the same in every code page.
+  const int length = get_value_for_id(std::string(id).c_str(), area.data(), static_cast<int>(area.size()));
+  if (length <= 0 || static_cast<std::size_t>(length) >= area.size()) return {};
+  return WideToUtf8(std::wstring_view(area.data(), static_cast<std::size_t>(length)));
 }
 
 }  // namespace platform

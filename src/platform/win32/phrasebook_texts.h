@@ -16,15 +16,17 @@ class PhrasebookTexts : public common::TextSource {
   // folder of the running executable.
   explicit PhrasebookTexts(std::wstring program_folder = {});
 
-  // The text for `id`, UTF-8; "" when the library is missing or lacks the ID.
+  // The text for `id`, UTF-8, at most 255 UTF-16 units; "" when the library
+  // is missing or lacks the ID.
   // Afterwards the program folder is the current directory.
   std::string GetText(std::string_view id) override;
 
  private:
-  using GetValueForIdFunction = short(__stdcall*)(const char*, char*, short);
+  // GetValueForIDW: ID, text area, its capacity in UTF-16 units -> units written, -1 for none.
+  using GetValueForIdFunction = int(__stdcall*)(const char*, wchar_t*, int);
 
   void EnterProgramFolder() const;
-  // Binds GetValueForID once; until that succeeds, every call tries again.
+  // Binds GetValueForIDW once; until that succeeds, every call tries again.
   GetValueForIdFunction Lookup();
 
   std::wstring program_folder_;

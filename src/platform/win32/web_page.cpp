@@ -35,11 +35,7 @@ bool OpenWithOwnShell(HWND window, const std::string& address, const std::string
 
 }  // namespace
 
-WebPageFailure TidemarkWebPageFailure(const std::string& address) {
-  return {"Error en la dirección o en la conección internet " + address, "Browser Personal"};
-}
-
-WebPageFailure HivesafeWebPageFailure(common::TextSource& texts, const std::string& address) {
+WebPageFailure WebPageFailureMessage(common::TextSource& texts, const std::string& address) {
   return {texts.GetText("msgErrConnect") + " " + address, texts.GetText("msgBrowser")};
 }
 
@@ -71,7 +67,7 @@ void OpenWebPage(HWND window, const std::string& address, const std::string& wor
 
 void OpenWebPage(HWND window, const std::string& address, const std::string& working_folder,
                  MessageBoxes& boxes, common::TextSource& texts) {
-  OpenWebPage(window, address, working_folder, boxes, TidemarkWebPageFailure(address),
+  OpenWebPage(window, address, working_folder, boxes, WebPageFailureMessage(texts, address),
               ElevatedWebPageNotice(texts, address));
 }
 

@@ -19,11 +19,9 @@ struct WebPageFailure {
   std::string title;
 };
 
-// When the shell cannot be called at all. tidemark's: fixed texts, never
-// looked up.
-WebPageFailure TidemarkWebPageFailure(const std::string& address);
-// hivesafe's: "msgErrConnect", a space and the address; "msgBrowser" as title.
-WebPageFailure HivesafeWebPageFailure(common::TextSource& texts, const std::string& address);
+// When the shell cannot be called at all (both programs'): "msgErrConnect",
+// a space and the address; "msgBrowser" as title.
+WebPageFailure WebPageFailureMessage(common::TextSource& texts, const std::string& address);
 // When an elevated program finds no desktop shell of the signed-in user:
 // the address for the user to open themselves, and why (both programs').
 WebPageFailure ElevatedWebPageNotice(common::TextSource& texts, const std::string& address);
@@ -36,7 +34,7 @@ WebPageFailure ElevatedWebPageNotice(common::TextSource& texts, const std::strin
 void OpenWebPage(HWND window, const std::string& address, const std::string& working_folder,
                  MessageBoxes& boxes, const WebPageFailure& failure,
                  const WebPageFailure& notice);
-// The same with tidemark's messages.
+// The same with the messages above.
 void OpenWebPage(HWND window, const std::string& address, const std::string& working_folder,
                  MessageBoxes& boxes, common::TextSource& texts);
 
