@@ -245,7 +245,7 @@ void MainWindow::MakeRoom() {
   FitCheckBox(control(kChkSkipCDLan), page.right - layout_.Px(375), dpi);
   right = std::max(right, static_cast<int>(PlaceOf(control(kChkSkipCDLan)).right));
   FitColumnHeaders(control(kLvInvalidLoc), dpi, 0);
-  FitColumnHeaders(control(kLvLocations), dpi, 1);
+  FitColumnHeaders(control(kLvLocations), dpi, -1);
   FitColumnHeaders(control(kLvExclude), dpi, 0);
 
   RECT client{};

@@ -96,6 +96,21 @@ int SpreadRow(const std::vector<RowItem>& row, int gap, int dpi) {
   return right_edge;
 }
 
+int SpreadRowLeftward(const std::vector<RowItem>& row, int gap, int dpi) {
+  int left_edge = 0;
+  bool first = true;
+  for (auto item = row.rbegin(); item != row.rend(); ++item) {
+    RECT place = PlaceOf(item->control);
+    if (const int needed = NeededWidth(item->control, dpi)) place.left = place.right - needed;
+    if (!first && place.right > left_edge - gap) OffsetRect(&place, left_edge - gap - place.right, 0);
+    SetWindowPos(item->control, nullptr, place.left, place.top, Width(place),
+                 place.bottom - place.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    left_edge = place.left;
+    first = false;
+  }
+  return left_edge;
+}
+
 int FitCheckBox(HWND check_box, int max_right, int dpi) {
   const int needed = NeededWidth(check_box, dpi);
   if (!needed) return 0;
@@ -148,30 +163,32 @@ void FitColumnHeaders(HWND list, int dpi, int donor) {
     return Extent(header, font, text, DT_SINGLELINE | DT_NOPREFIX).cx + margins;
   };
   const int columns = Header_GetItemCount(header);
-  int taken = 0;
   for (int column = 0; column < columns; ++column) {
     const int width = ListView_GetColumnWidth(list, column);
     if (width <= 0 || column == donor) continue;  // a column of no width is hidden
-    const int need = header_need(column);
-    if (need <= width) continue;
-    const int wider = need + Scaled(2, dpi);
-    ListView_SetColumnWidth(list, column, wider);
-    taken += wider - width;
+    if (header_need(column) > width) {
+      ListView_SetColumnWidth(list, column, header_need(column) + Scaled(2, dpi));
+    }
   }
   if (donor < 0 || donor >= columns) return;
-  // The donor gives what the list's width cannot hold any more.
+  // The donor gives what a header right of it lacks within the list's width.
   RECT client{};
   GetClientRect(list, &client);
-  int total = 0;
-  for (int column = 0; column < columns; ++column) total += ListView_GetColumnWidth(list, column);
+  int start = 0;
+  int lacking = 0;
+  for (int column = 0; column < columns; ++column) {
+    const int width = ListView_GetColumnWidth(list, column);
+    if (column > donor && width > 0) {
+      lacking = std::max<int>(lacking, start + header_need(column) - client.right);
+    }
+    start += width;
+  }
   const int donor_width = ListView_GetColumnWidth(list, donor);
   const int donor_need = header_need(donor);
-  int width = donor_width;
-  if (taken > 0 && total > client.right) width -= std::min(taken, total - static_cast<int>(client.right));
   // It keeps its own header whole, and a width that already does stays.
   const int least = donor_width >= donor_need ? std::min(donor_width, donor_need + Scaled(2, dpi))
                                               : donor_need + Scaled(2, dpi);
-  width = std::max(width, least);
+  const int width = std::max(donor_width - std::max(lacking, 0), least);
   if (width != donor_width) ListView_SetColumnWidth(list, donor, width);
 }
 

@@ -32,6 +32,11 @@ struct RowItem {
 // pixels on. Returns the right edge of the row.
 int SpreadRow(const std::vector<RowItem>& row, int gap, int dpi);
 
+// The same for a row that keeps to its right edge (OK and Cancel at the
+// right of a dialog): right to left, each item moved left of the one after
+// it. Returns the left edge of the row.
+int SpreadRowLeftward(const std::vector<RowItem>& row, int gap, int dpi);
+
 // Makes a check box as wide as its text, up to `max_right` in its parent;
 // beyond that its text wraps onto more lines and it grows down. Returns
 // how many pixels it grew down.
@@ -46,7 +51,7 @@ int FitLabelHeight(HWND label, int dpi);
 void MoveDown(HWND control, int dy, bool keep_bottom);
 
 // Widens each column of a list view whose header text is cut, taking the
-// room from column `donor` as far as its own header allows.
+// room from column `donor` (-1: none) as far as its own header allows.
 void FitColumnHeaders(HWND list, int dpi, int donor = 0);
 
 // A control's rectangle in its parent's client area.
