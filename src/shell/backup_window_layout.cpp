@@ -169,16 +169,20 @@ void BackupWindow::MakeRoom() {
   const int needed = WrappedHeight(description, text.right - text.left, dpi);
   HWND list = control(kLstBackups);
   MoveDown(list, static_cast<int>(text.top) + needed - static_cast<int>(PlaceOf(list).top), true);
-  int right = SpreadRow({{control(kCmdBackup)}, {control(kCmdRestore)}, {control(kCmdDelete)},
-                         {control(kCmdClose)}},
-                        layout_.Px(75), dpi);
-  right = std::max(right, static_cast<int>(PlaceOf(control(kBackupLink9)).right));
   RECT client{};
   GetClientRect(hwnd(), &client);
   const int designed_client = client.right - layout_.Px(extra_width_);
+  const int margin = layout_.Px(240);
+  int wider = WidthBeyond(SpreadRow({{control(kCmdBackup)}, {control(kCmdRestore)},
+                                     {control(kCmdDelete)}, {control(kCmdClose)}},
+                                    layout_.Px(75), dpi),
+                          designed_client, margin);
+  // The link fits itself to its text.
+  const int link_right = PlaceOf(control(kBackupLink9)).right;
+  if (link_right > designed_client) wider = std::max(wider, link_right + margin - designed_client);
   const int outer_extra = layout_.Px(kWindowWidth) - designed_client;
-  const int wanted = std::min(right + layout_.Px(240), WorkAreaWidth(hwnd()) - outer_extra);
-  const int extra = wanted > designed_client ? layout_.Twips(wanted - designed_client) + 15 : 0;
+  wider = std::min(wider, WorkAreaWidth(hwnd()) - outer_extra - designed_client);
+  const int extra = wider > 0 ? layout_.Twips(wider) + 15 : 0;
   if (extra != extra_width_) {
     extra_width_ = extra;
     SizeWindow();

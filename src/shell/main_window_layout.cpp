@@ -229,13 +229,16 @@ void MainWindow::MakeRoom() {
   designed_.Apply(layout_, fonts_, &link_art_);
   const int gap = layout_.Px(120);
   auto at = [this](int id, bool right_aligned = false) { return RowItem{control(id), right_aligned}; };
-  int right = 0;
+  RECT client{};
+  GetClientRect(hwnd(), &client);
+  const int designed_client = client.right - layout_.Px(extra_width_);
+  int wider = 0;  // pixels the rows need beyond the designed client area
   for (const std::vector<RowItem>& row :
        {std::vector<RowItem>{at(LinkId(6)), at(LinkId(5)), at(LinkId(4))},
         std::vector<RowItem>{at(LinkId(1)), at(LinkId(3))},
         std::vector<RowItem>{at(LinkId(9)), at(LinkId(10)), at(kCmdScan, true)},
         std::vector<RowItem>{at(kCmdExclude0), at(kCmdExclude1), at(kCmdExclude2)}}) {
-    right = std::max(right, SpreadRow(row, gap, dpi));
+    wider = std::max(wider, WidthBeyond(SpreadRow(row, gap, dpi), designed_client, layout_.Px(180)));
   }
   // Out of view by design: only their own captions count.
   SpreadRow({at(kCmdRemoveSel), at(kCmdRemoveAll), at(kCmdAddtoExcludeList)}, gap, dpi);
@@ -243,17 +246,13 @@ void MainWindow::MakeRoom() {
   RECT page{};
   GetClientRect(control(kPicTab0), &page);
   FitCheckBox(control(kChkSkipCDLan), page.right - layout_.Px(375), dpi);
-  right = std::max(right, static_cast<int>(PlaceOf(control(kChkSkipCDLan)).right));
   FitColumnHeaders(control(kLvInvalidLoc), dpi, 0);
   FitColumnHeaders(control(kLvLocations), dpi, -1);
   FitColumnHeaders(control(kLvExclude), dpi, 0);
 
-  RECT client{};
-  GetClientRect(hwnd(), &client);
-  const int designed_client = client.right - layout_.Px(extra_width_);
   const int outer_extra = layout_.Px(kWindowWidth) - designed_client;
-  const int wanted = std::min(right + layout_.Px(240), WorkAreaWidth(hwnd()) - outer_extra);
-  const int extra = wanted > designed_client ? layout_.Twips(wanted - designed_client) + 15 : 0;
+  wider = std::min(wider, WorkAreaWidth(hwnd()) - outer_extra - designed_client);
+  const int extra = wider > 0 ? layout_.Twips(wider) + 15 : 0;
   if (extra != extra_width_) {
     extra_width_ = extra;
     SizeWindow();

@@ -75,11 +75,13 @@ int WrappedHeight(HWND control, int width, int dpi) {
       .cy;
 }
 
-int SpreadRow(const std::vector<RowItem>& row, int gap, int dpi) {
+RowEnd SpreadRow(const std::vector<RowItem>& row, int gap, int dpi) {
   int right_edge = 0;
+  int designed_right = 0;
   bool first = true;
   for (const RowItem& item : row) {
     RECT place = PlaceOf(item.control);
+    designed_right = std::max<int>(designed_right, place.right);
     if (const int needed = NeededWidth(item.control, dpi)) {
       if (item.right_aligned) {
         place.left = place.right - needed;
@@ -93,7 +95,11 @@ int SpreadRow(const std::vector<RowItem>& row, int gap, int dpi) {
     right_edge = place.right;
     first = false;
   }
-  return right_edge;
+  return {right_edge, std::max(0, right_edge - designed_right)};
+}
+
+int WidthBeyond(const RowEnd& row, int client_width, int margin) {
+  return row.past_design > 0 ? std::max(0, row.right + margin - client_width) : 0;
 }
 
 int SpreadRowLeftward(const std::vector<RowItem>& row, int gap, int dpi) {

@@ -27,10 +27,21 @@ struct RowItem {
   bool right_aligned = false;  // grows to the left, its right edge kept
 };
 
+// Where a row ends once spread, and how far past its design's end.
+struct RowEnd {
+  int right = 0;
+  int past_design = 0;
+};
+
 // Grows each button of `row` (left to right) that its caption needs, then
 // moves every item that would meet the one before it to its right, `gap`
-// pixels on. Returns the right edge of the row.
-int SpreadRow(const std::vector<RowItem>& row, int gap, int dpi);
+// pixels on.
+RowEnd SpreadRow(const std::vector<RowItem>& row, int gap, int dpi);
+
+// How much wider than `client_width` a window must be for a row that ran
+// past its design to keep `margin` pixels to the window's edge; 0 for a
+// row that kept to its design.
+int WidthBeyond(const RowEnd& row, int client_width, int margin);
 
 // The same for a row that keeps to its right edge (OK and Cancel at the
 // right of a dialog): right to left, each item moved left of the one after
