@@ -246,6 +246,24 @@ std::vector<std::string> CheckHeaders(HWND list) {
   return found;
 }
 
+// Each item of a list box (the languages, each named in its own script)
+// on one line within the box.
+std::vector<std::string> CheckListItems(HWND list) {
+  std::vector<std::string> found;
+  RECT client{};
+  GetClientRect(list, &client);
+  const LRESULT count = SendMessageW(list, LB_GETCOUNT, 0, 0);
+  for (LRESULT i = 0; i < count; ++i) {
+    std::wstring item(static_cast<size_t>(SendMessageW(list, LB_GETTEXTLEN, i, 0)) + 1, L'\0');
+    item.resize(static_cast<size_t>(SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(item.data()))));
+    const SIZE need = Extent(list, FontOf(list), item, DT_SINGLELINE | DT_NOPREFIX);
+    if (need.cx + Scaled(4) <= client.right) continue;
+    found.push_back("list item \"" + platform::WideToUtf8(item) + "\" needs " +
+                    std::to_string(need.cx + Scaled(4)) + ", has " + std::to_string(client.right));
+  }
+  return found;
+}
+
 bool ShowsText(HWND control) {
   const std::wstring name = ClassOf(control);
   return (name == L"Button" || name == L"Static" || name == shell::kLinkClass) &&
@@ -256,6 +274,7 @@ bool ShowsText(HWND control) {
 std::vector<std::string> CheckControl(HWND control) {
   const std::wstring name = ClassOf(control);
   if (name == WC_LISTVIEWW) return CheckHeaders(control);
+  if (name == L"ListBox") return CheckListItems(control);
   if (!ShowsText(control)) return {};
   const std::wstring text = shell::WideText(control);
   std::string found;
@@ -423,6 +442,125 @@ TEST_P(TextFitTest, HivesafesWindowShowsEveryTextWhole) {
   std::error_code ignored;
   fs::remove_all(folder.parent_path(), ignored);
   Report();
+}
+
+// --- the language library's dialog ------------------------------------------
+
+// A text as a language file writes it: line breaks and backslashes escaped.
+std::string Escaped(const std::string& text) {
+  std::string escaped;
+  for (char c : text) {
+    if (c == '\n') {
+      escaped += "\\n";
+    } else if (c == '\\') {
+      escaped += "\\\\";
+    } else {
+      escaped += c;
+    }
+  }
+  return escaped;
+}
+
+// A copy of the library in a folder of the test's own, beside every
+// language file and the long test language: the library offers what lies
+// beside it.
+class LibraryCopy {
+ public:
+  LibraryCopy() {
+    std::error_code ignored;
+    fs::remove_all(folder_, ignored);
+    fs::create_directories(folder_);
+    std::wstring built = L"Z:" + platform::Utf8ToWide(SUITE_PROGRAM_DIR);
+    std::replace(built.begin(), built.end(), L'/', L'\\');
+    fs::copy_file(fs::path(built) / L"phrasebook.dll", folder_ / L"phrasebook copy.dll");
+    for (const auto& entry : fs::directory_iterator(ProgramPath())) {
+      if (entry.path().extension() == L".lng") fs::copy_file(entry.path(), folder_ / entry.path().filename());
+    }
+    std::ofstream out(folder_ / L"long test language.lng", std::ios::binary);
+    out << "[" << kLongLanguage << "]\n";
+    for (const auto& [id, text] : LongTexts(ShippedSections())) out << id << "=" << Escaped(text) << "\n";
+    out.close();
+    module_ = LoadLibraryW((folder_ / L"phrasebook copy.dll").c_str());
+  }
+  ~LibraryCopy() {
+    if (module_) FreeLibrary(module_);
+    std::error_code ignored;
+    fs::remove_all(folder_.parent_path(), ignored);
+  }
+  using ShowLangDlgFn = short(__stdcall*)();
+  ShowLangDlgFn Show() const {
+    return module_ ? reinterpret_cast<ShowLangDlgFn>(GetProcAddress(module_, "ShowLangDlg")) : nullptr;
+  }
+
+ private:
+  fs::path folder_ = fs::temp_directory_path() / L"text fit test" / L"library";
+  HMODULE module_ = nullptr;
+};
+
+void StoreLanguage(const std::string& language) {
+  const std::wstring name = platform::Utf8ToWide(language);
+  RegSetKeyValueW(HKEY_CURRENT_USER, L"Software\\Brightwell\\Phrasebook", L"Language", REG_SZ,
+                  name.c_str(), static_cast<DWORD>((name.size() + 1) * sizeof(wchar_t)));
+}
+
+// What the timer finds in the dialog once it is up, at each DPI; then it
+// cancels the dialog.
+std::vector<std::string>* dialog_findings = nullptr;
+std::string dialog_language;
+int dialogs_seen = 0;
+
+HWND DialogOfThisThread() {
+  HWND found = nullptr;
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND window, LPARAM into) -> BOOL {
+        wchar_t name[16] = {};
+        GetClassNameW(window, name, 16);
+        if (lstrcmpW(name, L"#32770") != 0 || !IsWindowVisible(window)) return TRUE;
+        *reinterpret_cast<HWND*>(into) = window;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
+void CALLBACK LookAtDialog(HWND, UINT, UINT_PTR timer, DWORD) {
+  HWND dialog = DialogOfThisThread();
+  if (!dialog) return;  // not up yet: next tick
+  KillTimer(nullptr, timer);
+  ++dialogs_seen;
+  for (int dpi : kDpis) {
+    if (dpi != kDpis[0]) display_test::MoveToDpi(dialog, dpi);
+    current_dpi = dpi;
+    for (const std::string& cut : CutTexts(dialog)) {
+      dialog_findings->push_back(dialog_language + ", language dialog, " + std::to_string(dpi) +
+                                 " DPI: " + cut);
+    }
+  }
+  PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+}
+
+TEST(LanguageDialogTextFitTest, ShowsEveryTextWholeInEveryLanguage) {
+  ASSERT_EQ(platform::SystemDpi(), kDpis[0]) << "the dialog starts at the system's DPI";
+  suite_test::SavedKey choice(HKEY_CURRENT_USER, L"Software\\Brightwell\\Phrasebook",
+                              L"Software\\Brightwell");
+  LibraryCopy library;
+  ASSERT_NE(library.Show(), nullptr);
+  std::vector<std::string> cut;
+  dialog_findings = &cut;
+  dialogs_seen = 0;
+  const std::vector<std::string> languages = LanguagesToCheck();
+  for (const std::string& language : languages) {
+    StoreLanguage(language);
+    dialog_language = language;
+    SetTimer(nullptr, 0, 20, &LookAtDialog);
+    EXPECT_EQ(library.Show()(), 0) << language;
+  }
+  dialog_findings = nullptr;
+  EXPECT_EQ(dialogs_seen, static_cast<int>(languages.size())) << "the dialog came up in each language";
+  std::string report;
+  for (const std::string& line : cut) report += line + "\n";
+  EXPECT_TRUE(cut.empty()) << cut.size() << " texts not whole:\n" << report;
 }
 
 std::string TestName(const ::testing::TestParamInfo<std::string>& info) {
