@@ -169,9 +169,7 @@ void BackupWindow::MakeRoom() {
   const int needed = WrappedHeight(description, text.right - text.left, dpi);
   HWND list = control(kLstBackups);
   MoveDown(list, static_cast<int>(text.top) + needed - static_cast<int>(PlaceOf(list).top), true);
-  RECT client{};
-  GetClientRect(hwnd(), &client);
-  const int designed_client = client.right - layout_.Px(extra_width_);
+  const int designed_client = DesignedClientWidth(hwnd(), layout_, extra_width_);
   const int margin = layout_.Px(240);
   int wider = WidthBeyond(SpreadRow({{control(kCmdBackup)}, {control(kCmdRestore)},
                                      {control(kCmdDelete)}, {control(kCmdClose)}},
@@ -180,9 +178,7 @@ void BackupWindow::MakeRoom() {
   // The link fits itself to its text.
   const int link_right = PlaceOf(control(kBackupLink9)).right;
   if (link_right > designed_client) wider = std::max(wider, link_right + margin - designed_client);
-  const int outer_extra = layout_.Px(kWindowWidth) - designed_client;
-  wider = std::min(wider, WorkAreaWidth(hwnd()) - outer_extra - designed_client);
-  const int extra = wider > 0 ? layout_.Twips(wider) + 15 : 0;
+  const int extra = ExtraWidth(hwnd(), layout_, kWindowWidth, designed_client, wider);
   if (extra != extra_width_) {
     extra_width_ = extra;
     SizeWindow();

@@ -229,9 +229,7 @@ void MainWindow::MakeRoom() {
   designed_.Apply(layout_, fonts_, &link_art_);
   const int gap = layout_.Px(120);
   auto at = [this](int id, bool right_aligned = false) { return RowItem{control(id), right_aligned}; };
-  RECT client{};
-  GetClientRect(hwnd(), &client);
-  const int designed_client = client.right - layout_.Px(extra_width_);
+  const int designed_client = DesignedClientWidth(hwnd(), layout_, extra_width_);
   int wider = 0;  // pixels the rows need beyond the designed client area
   for (const std::vector<RowItem>& row :
        {std::vector<RowItem>{at(LinkId(6)), at(LinkId(5)), at(LinkId(4))},
@@ -250,9 +248,7 @@ void MainWindow::MakeRoom() {
   FitColumnHeaders(control(kLvLocations), dpi, -1);
   FitColumnHeaders(control(kLvExclude), dpi, 0);
 
-  const int outer_extra = layout_.Px(kWindowWidth) - designed_client;
-  wider = std::min(wider, WorkAreaWidth(hwnd()) - outer_extra - designed_client);
-  const int extra = wider > 0 ? layout_.Twips(wider) + 15 : 0;
+  const int extra = ExtraWidth(hwnd(), layout_, kWindowWidth, designed_client, wider);
   if (extra != extra_width_) {
     extra_width_ = extra;
     SizeWindow();

@@ -198,12 +198,21 @@ void FitColumnHeaders(HWND list, int dpi, int donor) {
   if (width != donor_width) ListView_SetColumnWidth(list, donor, width);
 }
 
-int WorkAreaWidth(HWND window) {
+int DesignedClientWidth(HWND window, const Layout& layout, int extra) {
+  RECT client{};
+  GetClientRect(window, &client);
+  return client.right - layout.Px(extra);
+}
+
+int ExtraWidth(HWND window, const Layout& layout, int outer_width, int designed_client, int wider) {
   MONITORINFO info{sizeof info};
-  if (!GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &info)) {
-    return GetSystemMetrics(SM_CXSCREEN);
-  }
-  return info.rcWork.right - info.rcWork.left;
+  const int work_area = GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &info)
+                            ? info.rcWork.right - info.rcWork.left
+                            : GetSystemMetrics(SM_CXSCREEN);
+  const int frame = layout.Px(outer_width) - designed_client;
+  wider = std::min(wider, work_area - frame - designed_client);
+  // A twip more than the pixels: the width rounds to no less at any DPI.
+  return wider > 0 ? layout.Twips(wider) + 15 : 0;
 }
 
 }  // namespace shell

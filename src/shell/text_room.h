@@ -11,6 +11,8 @@
 
 #include <vector>
 
+#include "shell/layout.h"
+
 namespace shell {
 
 // The width `control` needs to show its caption whole at `dpi`: a push
@@ -68,7 +70,11 @@ void FitColumnHeaders(HWND list, int dpi, int donor = 0);
 // A control's rectangle in its parent's client area.
 RECT PlaceOf(HWND control);
 
-// The widest a window may grow to: the work area of its monitor.
-int WorkAreaWidth(HWND window);
+// The width of a window's client area as designed, without the `extra`
+// twips its texts made it grow by.
+int DesignedClientWidth(HWND window, const Layout& layout, int extra);
+// The twips a window designed `outer_width` twips wide grows by for
+// `wider` more pixels of client area, within its monitor's work area.
+int ExtraWidth(HWND window, const Layout& layout, int outer_width, int designed_client, int wider);
 
 }  // namespace shell
