@@ -163,9 +163,17 @@ void BackupWindow::ApplyBackupTexts() {
 void BackupWindow::MakeRoom() {
   const int dpi = layout_.dpi();
   designed_.Apply(layout_, fonts_, &link_art_);
-  // The description shows down to the list's top.
+  // The description shows down to the list's top. Its box reaches a little
+  // past the window's edge: a text that fills it wraps within the window.
   HWND description = control(kBackupDesc);
-  const RECT text = PlaceOf(description);
+  RECT text = PlaceOf(description);
+  RECT client{};
+  GetClientRect(hwnd(), &client);
+  if (text.left + WrappedSize(description, text.right - text.left, dpi).cx > client.right) {
+    text.right = client.right;
+    SetWindowPos(description, nullptr, 0, 0, text.right - text.left, text.bottom - text.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
   const int needed = WrappedHeight(description, text.right - text.left, dpi);
   HWND list = control(kLstBackups);
   MoveDown(list, static_cast<int>(text.top) + needed - static_cast<int>(PlaceOf(list).top), true);

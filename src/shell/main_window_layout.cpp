@@ -229,6 +229,11 @@ void MainWindow::MakeRoom() {
   designed_.Apply(layout_, fonts_, &link_art_);
   const int gap = layout_.Px(120);
   auto at = [this](int id, bool right_aligned = false) { return RowItem{control(id), right_aligned}; };
+  // The count line starts below the heading's text, however tall its font
+  // (a font linked for other scripts makes the line taller).
+  const RECT heading = PlaceOf(control(kLabel3));
+  MoveDown(control(kLabel1), heading.bottom - PlaceOf(control(kLabel1)).top, false);
+
   const int designed_client = DesignedClientWidth(hwnd(), layout_, extra_width_);
   int wider = 0;  // pixels the rows need beyond the designed client area
   for (const std::vector<RowItem>& row :

@@ -66,13 +66,12 @@ int NeededWidth(HWND control, int dpi) {
   return text.cx + Borders(control, dpi) + Scaled(4, dpi);
 }
 
-int WrappedHeight(HWND control, int width, int dpi) {
+SIZE WrappedSize(HWND control, int width, int dpi) {
   if (IsButton(control)) width -= Borders(control, dpi);
   const UINT prefix = (GetWindowLongPtrW(control, GWL_STYLE) & SS_NOPREFIX) && !IsButton(control)
                           ? DT_NOPREFIX
                           : 0;
-  return Extent(control, FontOf(control), WideText(control), DT_WORDBREAK | DT_LEFT | prefix, width)
-      .cy;
+  return Extent(control, FontOf(control), WideText(control), DT_WORDBREAK | DT_LEFT | prefix, width);
 }
 
 RowEnd SpreadRow(const std::vector<RowItem>& row, int gap, int dpi) {

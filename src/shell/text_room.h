@@ -19,9 +19,12 @@ namespace shell {
 // button's text within its borders, a check box's beside its box; 0 when
 // its present width is enough.
 int NeededWidth(HWND control, int dpi);
-// The height a label (or a multi-line check box) needs for its text
-// wrapped at `width` pixels.
-int WrappedHeight(HWND control, int width, int dpi);
+// The room a label (or a multi-line check box) needs for its text wrapped
+// at `width` pixels: as wide as its longest line, as high as its lines.
+SIZE WrappedSize(HWND control, int width, int dpi);
+inline int WrappedHeight(HWND control, int width, int dpi) {
+  return WrappedSize(control, width, dpi).cy;
+}
 
 // A control of a row and where the design puts it (pixels in its parent).
 struct RowItem {

@@ -334,7 +334,9 @@ std::vector<std::string> CheckPlaces(HWND parent, const std::vector<HWND>& child
       const RECT b = TextPlace(in_view[j]);
       RECT common{};
       if (IntersectRect(&common, &a, &b)) {
-        found.push_back(Named(in_view[i]) + " and " + Named(in_view[j]) + " overlap");
+        found.push_back(Named(in_view[i]) + " and " + Named(in_view[j]) + " overlap at " +
+                        std::to_string(common.left) + "," + std::to_string(common.top) + " " +
+                        std::to_string(common.right) + "," + std::to_string(common.bottom));
       }
     }
   }
