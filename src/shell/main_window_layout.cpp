@@ -246,6 +246,19 @@ void MainWindow::MakeRoom() {
   // Out of view by design: only their own captions count.
   SpreadRow({at(kCmdRemoveSel), at(kCmdRemoveAll), at(kCmdAddtoExcludeList)}, gap, dpi);
 
+  // A page's heading keeps clear of its picture: it wraps, and the list
+  // under it gives up its top.
+  for (const PageDesign* design : {&kOptionsPage, &kExclusionsPage}) {
+    HWND label = control(design->label);
+    const RECT place = PlaceOf(label);
+    const int room = layout_.Px(design->picture.left - 120) - place.left;
+    if (place.right - place.left <= room) continue;
+    const SIZE wrapped = WrappedSize(label, room, dpi);
+    SetWindowPos(label, nullptr, 0, 0, room, wrapped.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    HWND list = control(design->list);
+    MoveDown(list, place.top + wrapped.cy + layout_.Px(120) - PlaceOf(list).top, true);
+  }
+
   RECT page{};
   GetClientRect(control(kPicTab0), &page);
   FitCheckBox(control(kChkSkipCDLan), page.right - layout_.Px(375), dpi);

@@ -33,6 +33,7 @@
 #include "shell/backup_window.h"
 #include "shell/controls.h"
 #include "shell/exclude_dialog.h"
+#include "shell/layout.h"
 #include "shell/link_label.h"
 #include "shell/main_window.h"
 
@@ -312,10 +313,35 @@ std::string Named(HWND control) {
          " \"" + platform::WideToUtf8(shell::WideText(control)) + "\"";
 }
 
+// The pictures the windows paint behind their controls, as designed
+// (twips): no text may cover one.
+struct Picture {
+  const wchar_t* window_class;
+  int page_id;  // a page of the main window; 0 for the window itself
+  shell::TwipRect place;
+};
+constexpr Picture kPictures[] = {
+    {L"TidemarkPage", shell::kPicTab0, {7455, 240, 2835, 3750}},
+    {L"TidemarkPage", shell::kPicTab2, {7590, 360, 2835, 3750}},
+    {L"TidemarkStart", 0, {615, 1440, 2835, 3750}},
+    {L"HivesafeMain", 0, {495, 1245, 2640, 2670}},
+};
+
+std::vector<RECT> PicturesOf(HWND window) {
+  std::vector<RECT> pictures;
+  for (const Picture& picture : kPictures) {
+    if (ClassOf(window) != picture.window_class) continue;
+    if (picture.page_id && GetDlgCtrlID(window) != picture.page_id) continue;
+    pictures.push_back(shell::Layout(current_dpi).Rect(picture.place));
+  }
+  return pictures;
+}
+
 std::vector<std::string> CheckPlaces(HWND parent, const std::vector<HWND>& children) {
   std::vector<std::string> found;
   RECT client{};
   GetClientRect(parent, &client);
+  const std::vector<RECT> pictures = PicturesOf(parent);
   std::vector<HWND> in_view;
   for (HWND child : children) {
     if (!ShowsText(child) || !InView(child, client)) continue;
@@ -325,6 +351,10 @@ std::vector<std::string> CheckPlaces(HWND parent, const std::vector<HWND>& child
       found.push_back(Named(child) + " reaches out of its window (" + std::to_string(place.right) +
                       "," + std::to_string(place.bottom) + " in " + std::to_string(client.right) +
                       "x" + std::to_string(client.bottom) + ")");
+    }
+    for (const RECT& picture : pictures) {
+      RECT common{};
+      if (IntersectRect(&common, &place, &picture)) found.push_back(Named(child) + " covers the picture");
     }
     in_view.push_back(child);
   }
