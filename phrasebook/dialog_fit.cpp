@@ -100,8 +100,10 @@ void RescaleDialog(HWND dialog, int dpi, const RECT& suggested) {
     SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
   }
   SendMessageW(dialog, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-  ForgetDialogFont(dialog);
+  // The font made for the DPI before goes once no control uses it.
+  HANDLE old_font = RemovePropW(dialog, kFontProperty);
   SetPropW(dialog, kFontProperty, font);
+  if (old_font) DeleteObject(old_font);
   SetPropW(dialog, kDpiProperty, reinterpret_cast<HANDLE>(static_cast<INT_PTR>(dpi)));
   SetWindowPos(dialog, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
                suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
@@ -109,7 +111,8 @@ void RescaleDialog(HWND dialog, int dpi, const RECT& suggested) {
   InvalidateRect(dialog, nullptr, TRUE);
 }
 
-void ForgetDialogFont(HWND dialog) {
+void ForgetDialogScale(HWND dialog) {
+  RemovePropW(dialog, kDpiProperty);
   if (HANDLE font = RemovePropW(dialog, kFontProperty)) DeleteObject(font);
 }
 

@@ -15,7 +15,7 @@ void FitDialogTexts(HWND dialog);
 void DialogSizeAtDpi(HWND dialog, int dpi, SIZE& size);
 // WM_DPICHANGED: the dialog at `dpi` in the rectangle Windows suggests.
 void RescaleDialog(HWND dialog, int dpi, const RECT& suggested);
-// WM_DESTROY: frees the font a rescale made.
-void ForgetDialogFont(HWND dialog);
+// WM_DESTROY: frees the font a rescale made and what the dialog kept.
+void ForgetDialogScale(HWND dialog);
 
 }  // namespace phrasebook

@@ -79,7 +79,7 @@ INT_PTR CALLBACK LanguageDialogProc(HWND dialog, UINT message, WPARAM wparam, LP
       RescaleDialog(dialog, HIWORD(wparam), *reinterpret_cast<const RECT*>(lparam));
       return TRUE;
     case WM_DESTROY:
-      ForgetDialogFont(dialog);
+      ForgetDialogScale(dialog);
       return FALSE;
     case WM_COMMAND:
       switch (LOWORD(wparam)) {
