@@ -4,10 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "dialog_fit.h"
 #include "encoding.h"
 #include "language_choice.h"
 #include "language_dialog_ids.h"
 #include "library_module.h"
+#include "platform/win32/dpi.h"
 #include "platform/win32/window_icon.h"
 #include "text_store.h"
 
@@ -65,11 +67,22 @@ INT_PTR CALLBACK LanguageDialogProc(HWND dialog, UINT message, WPARAM wparam, LP
     case WM_INITDIALOG:
       SetWindowLongPtrW(dialog, DWLP_USER, lparam);
       ApplyTexts(dialog);
+      FitDialogTexts(dialog);
       FillLanguages(dialog, *reinterpret_cast<const std::vector<std::string>*>(lparam));
       // The calling program's icon group "AAA"; none when it has no such icon.
       platform::SetWindowIcon(dialog, L"AAA", false);
       SetForegroundWindow(dialog);
       return TRUE;
+    case platform::kWmGetDpiScaledSize:
+      DialogSizeAtDpi(dialog, static_cast<int>(wparam), *reinterpret_cast<SIZE*>(lparam));
+      SetWindowLongPtrW(dialog, DWLP_MSGRESULT, TRUE);
+      return TRUE;
+    case platform::kWmDpiChanged:
+      RescaleDialog(dialog, HIWORD(wparam), *reinterpret_cast<const RECT*>(lparam));
+      return TRUE;
+    case WM_DESTROY:
+      ForgetDialogScale(dialog);
+      return FALSE;
     case WM_COMMAND:
       switch (LOWORD(wparam)) {
         case IDOK:

@@ -88,6 +88,10 @@ class BackupWindow : public BaseWindow<BackupWindow>, private DisplayFollower {
   void Paint(HDC dc, const RECT& client) const;
   void ApplyBackupTexts();
   void FitColumns();
+  // From the design, the room its texts need (text_room.h): the list moves
+  // down under a description that needs more lines, the buttons grow and
+  // move aside, the window widens for them.
+  void MakeRoom();
 
   void Load();
   void ShowRows(const backup::BackupListing& listing);
@@ -113,6 +117,7 @@ class BackupWindow : public BaseWindow<BackupWindow>, private DisplayFollower {
   platform::GdiObject<HBITMAP> picture_;  // the emblem of the picture at the left
   std::map<int, HWND> controls_;
   DesignedControls designed_;
+  int extra_width_ = 0;  // twips the texts need beyond the designed width
   bool created_ = false;
   FocusKeeper focus_keeper_;
   FocusMemory focus_memory_;

@@ -13,7 +13,7 @@
 #include "platform/win32/dpi.h"
 #include "platform/win32/text_convert.h"
 #include "shell/controls.h"
-#include "platform/win32/dpi.h"
+#include "shell/text_room.h"
 
 namespace shell {
 
@@ -72,11 +72,12 @@ void BackupWindow::SizeWindow() {
 
 SIZE BackupWindow::DesignedSize(int dpi) const {
   const Layout layout(dpi);
-  return FittedSize(hwnd(), layout.Px(kWindowWidth), layout.Px(kFooterBottom), dpi);
+  return FittedSize(hwnd(), layout.Px(kWindowWidth + extra_width_), layout.Px(kFooterBottom), dpi);
 }
 
 void BackupWindow::LayOut(int dpi) {
   designed_.Rescale(dpi, layout_, fonts_, &link_art_);
+  MakeRoom();
   FitColumns();
   MakePictures();
 }
@@ -155,7 +156,42 @@ void BackupWindow::ApplyBackupTexts() {
     }
   }
   SizeToText(control(kBackupLabel6));
+  MakeRoom();
   FitColumns();
+}
+
+void BackupWindow::MakeRoom() {
+  const int dpi = layout_.dpi();
+  designed_.Apply(layout_, fonts_, &link_art_);
+  // The description shows down to the list's top. Its box reaches a little
+  // past the window's edge: a text that fills it wraps within the window.
+  HWND description = control(kBackupDesc);
+  RECT text = PlaceOf(description);
+  RECT client{};
+  GetClientRect(hwnd(), &client);
+  if (text.left + WrappedSize(description, text.right - text.left, dpi).cx > client.right) {
+    text.right = client.right;
+    SetWindowPos(description, nullptr, 0, 0, text.right - text.left, text.bottom - text.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  const int needed = WrappedHeight(description, text.right - text.left, dpi);
+  HWND list = control(kLstBackups);
+  MoveDown(list, static_cast<int>(text.top) + needed - static_cast<int>(PlaceOf(list).top), true);
+  const int designed_client = DesignedClientWidth(hwnd(), layout_, extra_width_);
+  const int margin = layout_.Px(240);
+  int wider = WidthBeyond(SpreadRow({{control(kCmdBackup)}, {control(kCmdRestore)},
+                                     {control(kCmdDelete)}, {control(kCmdClose)}},
+                                    layout_.Px(75), dpi),
+                          designed_client, margin);
+  // The link fits itself to its text.
+  const int link_right = PlaceOf(control(kBackupLink9)).right;
+  if (link_right > designed_client) wider = std::max(wider, link_right + margin - designed_client);
+  const int extra = ExtraWidth(hwnd(), layout_, kWindowWidth, designed_client, wider);
+  if (extra != extra_width_) {
+    extra_width_ = extra;
+    SizeWindow();
+    MakePictures();
+  }
 }
 
 // The date and the size (or the in-progress or failure text) get the room
@@ -177,9 +213,9 @@ void BackupWindow::FitColumns() {
                            L"0000.00 " + platform::Utf8ToWide(texts_.GetText("RBC_5"))}) + padding;
   RECT client{};
   GetClientRect(list, &client);
-  const int name = std::max(layout_.Px(1000), static_cast<int>(client.right) -
-                                                  platform::SystemMetric(SM_CXVSCROLL, layout_.dpi()) -
-                                                  date - size);
+  const int name = std::max({layout_.Px(1000), widest({platform::Utf8ToWide(ColumnText(list, 0))}) + padding,
+                            static_cast<int>(client.right) -
+                                platform::SystemMetric(SM_CXVSCROLL, layout_.dpi()) - date - size});
   ListView_SetColumnWidth(list, 0, name);
   ListView_SetColumnWidth(list, 1, date);
   ListView_SetColumnWidth(list, 2, size);

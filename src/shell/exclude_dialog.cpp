@@ -10,6 +10,7 @@
 #include "shell/controls.h"
 #include "shell/focus.h"
 #include "shell/message_pump.h"
+#include "shell/text_room.h"
 
 namespace shell {
 
@@ -94,15 +95,36 @@ void ExcludeDialog::CreateControls() {
 
 SIZE ExcludeDialog::DesignedSize(int dpi) const {
   const Layout layout(dpi);
-  return platform::OuterSize(layout.Px(kClientWidth), layout.Px(kClientHeight), kStyle, kExStyle, dpi);
+  return platform::OuterSize(layout.Px(kClientWidth), layout.Px(kClientHeight + extra_height_),
+                             kStyle, kExStyle, dpi);
 }
 
-void ExcludeDialog::LayOut(int dpi) { designed_.Rescale(dpi, layout_, fonts_, nullptr); }
+void ExcludeDialog::LayOut(int dpi) {
+  designed_.Rescale(dpi, layout_, fonts_, nullptr);
+  MakeRoom();
+}
+
+// A long label wraps over the text box's top; a long option wraps, and the
+// buttons move down with the dialog's bottom; OK and Cancel grow leftward.
+void ExcludeDialog::MakeRoom() {
+  const int dpi = layout_.dpi();
+  designed_.Apply(layout_, fonts_, nullptr);
+  MoveDown(item(kTxtLocation), FitLabelHeight(item(kExcludeLabel1), dpi), true);
+  const int taller = FitCheckBox(item(kChkMustBegin), layout_.Px(kClientWidth - 180), dpi);
+  for (int id : {kOKButton, kCancelButton}) MoveDown(item(id), taller, false);
+  SpreadRowLeftward({{item(kOKButton), true}, {item(kCancelButton), true}}, layout_.Px(165), dpi);
+  const int extra = taller > 0 ? layout_.Twips(taller) + 15 : 0;
+  if (extra != extra_height_) {
+    extra_height_ = extra;
+    SetWindowSize(hwnd(), DesignedSize(dpi));
+  }
+}
 
 void ExcludeDialog::SetTexts() {
   for (const auto& [text_id, id] : kTexts) {
     SetText(id == 0 ? hwnd() : GetDlgItem(hwnd(), id), texts_.GetText(text_id));
   }
+  MakeRoom();
 }
 
 void ExcludeDialog::Fill(const repair::ExcludeDialogResult& initial) {

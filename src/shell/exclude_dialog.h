@@ -59,6 +59,9 @@ class ExcludeDialog : public BaseWindow<ExcludeDialog>, private DisplayFollower 
   const ColourScheme& Scheme() const override { return scheme_; }
   void Recolour() override { scheme_ = CurrentColourScheme(); }
   void SetTexts();
+  // From the design, the room its texts need (text_room.h).
+  void MakeRoom();
+  HWND item(int id) const { return GetDlgItem(hwnd(), id); }
   void OnOk();
   void Close(const char* choice_id);
 
@@ -67,6 +70,7 @@ class ExcludeDialog : public BaseWindow<ExcludeDialog>, private DisplayFollower 
   Layout layout_;
   Fonts fonts_;
   DesignedControls designed_;
+  int extra_height_ = 0;  // twips a wrapped option adds to the design
   ColourScheme scheme_ = CurrentColourScheme();
   std::string choice_;
   bool shown_ = false;

@@ -375,6 +375,7 @@ void MainWindow::LayOut(int dpi) {
     ScaleColumns(control(list), old_dpi, dpi);
   }
   SizeWindow();
+  MakeRoom();
   LookPages();
   MakeBackground();
 }

@@ -153,6 +153,9 @@ class MainWindow : public BaseWindow<MainWindow>,
   HWND AddPage(Page& page, const PageDesign& design);
   // The pages' pictures at the window's DPI, in its colours.
   void LookPages();
+  // From the design, the room the texts now set need (text_room.h): the
+  // window grows wider only when a row of controls needs it.
+  void MakeRoom();
   void PaintBackground(HDC dc, const RECT& client) const;
   // main_window_texts.cpp: prgLang2.
   void SetTexts();
@@ -224,6 +227,7 @@ class MainWindow : public BaseWindow<MainWindow>,
   Fonts fonts_;
   LinkArt link_art_;
   MessagePump pump_;
+  int extra_width_ = 0;  // twips the texts need beyond the designed width
 
   std::map<int, HWND> controls_;
   DesignedControls designed_;

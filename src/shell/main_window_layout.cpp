@@ -5,9 +5,13 @@
 #include <commctrl.h>
 #include <windowsx.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/win32/text_convert.h"
 #include "shell/artwork.h"
 #include "shell/controls.h"
+#include "shell/text_room.h"
 
 namespace shell {
 
@@ -213,7 +217,69 @@ SIZE MainWindow::DesignedSize(int dpi) const {
   GetWindowRect(control(kSBarMain), &bar);
   const Layout layout(dpi);
   const int bar_height = MulDiv(bar.bottom - bar.top, dpi, layout_.dpi());
-  return FittedSize(hwnd(), layout.Px(kWindowWidth), layout.Px(kFooterBottom) + bar_height, dpi);
+  return FittedSize(hwnd(), layout.Px(kWindowWidth + extra_width_),
+                    layout.Px(kFooterBottom) + bar_height, dpi);
+}
+
+// Every row from its design, each control as wide as its text needs and
+// moved aside for the one before it; the window as wide as its rows (up
+// to the work area), the pages with it.
+void MainWindow::MakeRoom() {
+  const int dpi = layout_.dpi();
+  designed_.Apply(layout_, fonts_, &link_art_);
+  const int gap = layout_.Px(120);
+  auto at = [this](int id, bool right_aligned = false) { return RowItem{control(id), right_aligned}; };
+  // The count line starts below the heading's text, however tall its font
+  // (a font linked for other scripts makes the line taller).
+  const RECT heading = PlaceOf(control(kLabel3));
+  MoveDown(control(kLabel1), heading.bottom - PlaceOf(control(kLabel1)).top, false);
+
+  const int designed_client = DesignedClientWidth(hwnd(), layout_, extra_width_);
+  int wider = 0;  // pixels the rows need beyond the designed client area
+  for (const std::vector<RowItem>& row :
+       {std::vector<RowItem>{at(LinkId(6)), at(LinkId(5)), at(LinkId(4))},
+        std::vector<RowItem>{at(LinkId(1)), at(LinkId(3))},
+        std::vector<RowItem>{at(LinkId(9)), at(LinkId(10)), at(kCmdScan, true)},
+        std::vector<RowItem>{at(kCmdExclude0), at(kCmdExclude1), at(kCmdExclude2)}}) {
+    wider = std::max(wider, WidthBeyond(SpreadRow(row, gap, dpi), designed_client, layout_.Px(180)));
+  }
+  // Out of view by design: only their own captions count.
+  SpreadRow({at(kCmdRemoveSel), at(kCmdRemoveAll), at(kCmdAddtoExcludeList)}, gap, dpi);
+
+  // A page's heading keeps clear of its picture: it wraps, and the list
+  // under it gives up its top.
+  for (const PageDesign* design : {&kOptionsPage, &kExclusionsPage}) {
+    HWND label = control(design->label);
+    const RECT place = PlaceOf(label);
+    const int room = layout_.Px(design->picture.left - 120) - place.left;
+    if (place.right - place.left <= room) continue;
+    const SIZE wrapped = WrappedSize(label, room, dpi);
+    SetWindowPos(label, nullptr, 0, 0, room, wrapped.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    HWND list = control(design->list);
+    MoveDown(list, place.top + wrapped.cy + layout_.Px(120) - PlaceOf(list).top, true);
+  }
+
+  RECT page{};
+  GetClientRect(control(kPicTab0), &page);
+  FitCheckBox(control(kChkSkipCDLan), page.right - layout_.Px(375), dpi);
+  FitColumnHeaders(control(kLvInvalidLoc), dpi, 0);
+  FitColumnHeaders(control(kLvLocations), dpi, -1);
+  FitColumnHeaders(control(kLvExclude), dpi, 0);
+
+  const int extra = ExtraWidth(hwnd(), layout_, kWindowWidth, designed_client, wider);
+  if (extra != extra_width_) {
+    extra_width_ = extra;
+    SizeWindow();
+    MakeBackground();
+  }
+  if (extra_width_ > 0) {
+    for (int id : {kPicTab0, kPicTab2}) {
+      const RECT place = PlaceOf(control(id));
+      SetWindowPos(control(id), nullptr, 0, 0,
+                   place.right - place.left + layout_.Px(extra_width_), place.bottom - place.top,
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+  }
 }
 
 void MainWindow::PaintBackground(HDC dc, const RECT& client) const {

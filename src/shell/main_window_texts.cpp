@@ -2,6 +2,7 @@
 // texts the window keeps for the whole run.
 #include "shell/controls.h"
 #include "shell/main_window.h"
+#include "shell/text_room.h"
 
 namespace shell {
 
@@ -63,6 +64,7 @@ void MainWindow::SetTexts() {
     }
   }
   kept_ = scan::KeptTexts::Load(texts_);
+  MakeRoom();
 }
 
 // Labels and links fit themselves to their text; the scan button's caption
@@ -75,6 +77,8 @@ void MainWindow::SetCaption(int id, const std::string& text) {
   }
   if (id == kCmdScan) scan_caption_ = text;
   SetText(target, text);
+  // A scan caption longer than the button (and than the captions before it).
+  if (id == kCmdScan && NeededWidth(target, layout_.dpi()) > 0) MakeRoom();
   if (id == kLabel1 || id == kLabel3 || id == kLabel4 || id == kLabel5 || id == kLabel7) {
     SizeToText(target);
   }

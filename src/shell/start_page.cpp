@@ -12,6 +12,7 @@
 #include "platform/win32/dpi.h"
 #include "shell/focus.h"
 #include "shell/main_window.h"  // LinkId
+#include "shell/text_room.h"
 
 namespace shell {
 
@@ -92,7 +93,58 @@ void StartPage::SizeWindow() {
 
 SIZE StartPage::DesignedSize(int dpi) const {
   const Layout layout(dpi);
-  return FittedSize(hwnd(), layout.Px(kWindowWidth), layout.Px(kFooterBottom), dpi);
+  return FittedSize(hwnd(), layout.Px(kWindowWidth + extra_width_),
+                    layout.Px(kFooterBottom + extra_height_), dpi);
+}
+
+void StartPage::MakeRoom() {
+  const int dpi = layout_.dpi();
+  designed_.Apply(layout_, fonts_, &link_art_);
+  // The paragraphs and links, top to bottom: each starts below the text of
+  // the one before it.
+  const int gap = layout_.Px(75);
+  int text_bottom = 0;
+  int note_shift = 0;
+  for (int id : {int{kStartLabel2}, int{kStartLabel3}, int{kStartLabel4}, int{kStartLabel1}, LinkId(9)}) {
+    HWND item = control(id);
+    RECT place = PlaceOf(item);
+    const int dy = std::max(0, text_bottom + gap - static_cast<int>(place.top));
+    if (id == kStartLabel4) note_shift = dy;
+    const bool label = id == kStartLabel2 || id == kStartLabel3 || id == kStartLabel4;
+    const int needed = label ? WrappedHeight(item, place.right - place.left, dpi)
+                             : place.bottom - place.top;
+    if (dy > 0 || needed > place.bottom - place.top) {
+      const int height = std::max<int>(needed, place.bottom - place.top - dy);
+      place.top += dy;
+      SetWindowPos(item, nullptr, place.left, place.top, place.right - place.left, height,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    text_bottom = place.top + needed;
+  }
+  const int taller = std::max(0, text_bottom + gap - layout_.Px(kFooter[0].top));
+  for (int id : {LinkId(0), int{kStartOKButton}, int{kStartCancelButton}}) MoveDown(control(id), taller, false);
+  // "&Next >" and "Exit" keep to the right; the window widens when they
+  // would meet the language link.
+  const int left = SpreadRowLeftward({{control(kStartOKButton), true}, {control(kStartCancelButton), true}},
+                                     layout_.Px(170), dpi);
+  const int wider = std::max(0, static_cast<int>(PlaceOf(control(LinkId(0))).right) + layout_.Px(240) - left);
+  for (int id : {kStartOKButton, kStartCancelButton}) {
+    const RECT place = PlaceOf(control(id));
+    SetWindowPos(control(id), nullptr, place.left + wider, place.top, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  const int extra_width = wider > 0 ? layout_.Twips(wider) + 15 : 0;
+  const int extra_height = taller > 0 ? layout_.Twips(taller) + 15 : 0;
+  note_shift_ = layout_.Twips(note_shift);
+  if (extra_width != extra_width_ || extra_height != extra_height_) {
+    extra_width_ = extra_width;
+    extra_height_ = extra_height;
+    SizeWindow();
+    MakePictures();
+  }
+  // The footer band's buttons and link follow the grown bottom exactly.
+  const int moved = layout_.Px(extra_height_) - taller;
+  for (int id : {LinkId(0), int{kStartOKButton}, int{kStartCancelButton}}) MoveDown(control(id), moved, false);
 }
 
 HWND StartPage::Add(int id, const wchar_t* window_class, DWORD style, const TwipRect& place,
@@ -140,6 +192,7 @@ void StartPage::CreateControls() {
 
 void StartPage::LayOut(int dpi) {
   designed_.Rescale(dpi, layout_, fonts_, &link_art_);
+  MakeRoom();
   MakePictures();
 }
 
@@ -157,9 +210,14 @@ void StartPage::Paint(HDC dc, const RECT& client) const {
   FillRect(dc, &client, window.get());
   for (const TwipRect& copy : kBanner) DrawBanner(dc, layout_.Rect(copy), palette_);
   DrawPictureCard(dc, layout_.Rect(kPicture), picture_.get(), palette_);
-  const RECT note = layout_.Rect(kNotePicture);
+  TwipRect note_place = kNotePicture;
+  note_place.top += note_shift_;
+  const RECT note = layout_.Rect(note_place);
   DrawAlphaBitmap(dc, note_picture_.get(), note.left, note.top);
-  for (const TwipRect& copy : kFooter) DrawFooterBand(dc, layout_.Rect(copy), palette_);
+  for (TwipRect copy : kFooter) {
+    copy.top += extra_height_;
+    DrawFooterBand(dc, layout_.Rect(copy), palette_);
+  }
 }
 
 // prgLang. A text the library lacks leaves its caption empty.
@@ -173,6 +231,7 @@ void StartPage::SetTexts() {
     }
   }
   SizeToText(control(kStartLabel6));
+  MakeRoom();
 }
 
 LRESULT StartPage::HandleMessage(UINT msg, WPARAM wparam, LPARAM lparam) {

@@ -78,6 +78,10 @@ class StartPage : public BaseWindow<StartPage>, private DisplayFollower {
   void Recolour() override { MakePictures(); }
   void Paint(HDC dc, const RECT& client) const;
   void SetTexts();
+  // From the design, the room its texts need (text_room.h): the paragraphs
+  // and links below one that needs more lines move down, the footer and
+  // the window's bottom with them; the buttons grow leftward.
+  void MakeRoom();
   void OnCommand(int id, int code);
 
   common::TextSource& texts_;
@@ -94,6 +98,11 @@ class StartPage : public BaseWindow<StartPage>, private DisplayFollower {
   platform::GdiObject<HBITMAP> note_picture_;  // the small picture beside the warning
   std::map<int, HWND> controls_;
   DesignedControls designed_;
+  // What the texts need beyond the design, twips: the window's extra width
+  // and height, and how far the warning (and its picture) moved down.
+  int extra_width_ = 0;
+  int extra_height_ = 0;
+  int note_shift_ = 0;
   // Labels in a colour of their own; the others are in the palette's text.
   std::map<HWND, COLORREF Palette::*> text_colours_;
   FocusMemory focus_memory_;
