@@ -137,36 +137,36 @@ TEST_F(RepairTest, RemoveDeletesExactlyTheChosenValues) {
       {"selected run",
        {Row("A", "one"), Row("A", "two", true), Row("A", "", true), Row("B", "x", true),
         Row("B", "y")},
-       true, scan::kIdYes, {"A::two", "A::", "B::x"}, {0, 4}},
+       true, platform::kIdYes, {"A::two", "A::", "B::x"}, {0, 4}},
       // A value that is gone is as repaired as one deleted now: the second
       // row naming the same value, a value or a whole key deleted since.
-      {"same value twice", {Row("A", "one", true), Row("A", "one", true)}, true, scan::kIdYes,
+      {"same value twice", {Row("A", "one", true), Row("A", "one", true)}, true, platform::kIdYes,
        {"A::one"}, {}},
-      {"already gone", {Row("A", "gone", true), Row("B", "x", true)}, true, scan::kIdYes,
+      {"already gone", {Row("A", "gone", true), Row("B", "x", true)}, true, platform::kIdYes,
        {"B::x"}, {}},
       {"key gone", {Row("None", "x", true), Row("A\\Inner\\Deeper", "x", true)}, true,
-       scan::kIdYes, {}, {}},
+       platform::kIdYes, {}, {}},
       // Only a value that still exists and could not be deleted stays.
-      {"denied stays", {Row("Locked", "z", true), Row("A", "two", true)}, true, scan::kIdYes,
+      {"denied stays", {Row("Locked", "z", true), Row("A", "two", true)}, true, platform::kIdYes,
        {"A::two"}, {0}},
       {"no root", {{{"HKEY_NOWHERE\\Software", "one", "", "", "1", ""}, true}}, true,
-       scan::kIdYes, {}, {0}},
-      {"nothing selected", {Row("A", "one"), Row("B", "x")}, true, scan::kIdYes, {}, {0, 1}},
-      {"answer no", {Row("A", "one", true)}, true, scan::kIdNo, {}, {0}},
-      {"all", {Row("A", "one"), Row("A", "two", true), Row("B", "y")}, false, scan::kIdYes,
+       platform::kIdYes, {}, {0}},
+      {"nothing selected", {Row("A", "one"), Row("B", "x")}, true, platform::kIdYes, {}, {0, 1}},
+      {"answer no", {Row("A", "one", true)}, true, platform::kIdNo, {}, {0}},
+      {"all", {Row("A", "one"), Row("A", "two", true), Row("B", "y")}, false, platform::kIdYes,
        {"A::one", "A::two", "B::y"}, {}},
       {"all, failures stay",
        {Row("A", "one"), Row("A", "gone"), Row("Locked", "z"), Row("A", "one"), Row("B", "x")},
-       false, scan::kIdYes, {"A::one", "B::x"}, {2}},
-      {"all, default value", {Row("A", "")}, false, scan::kIdYes, {"A::"}, {}},
+       false, platform::kIdYes, {"A::one", "B::x"}, {2}},
+      {"all, default value", {Row("A", "")}, false, platform::kIdYes, {"A::"}, {}},
       // Rows of one key apart in the list (a sort): repaired key by key,
       // the rows left keep their order.
       {"keys interleaved",
        {Row("B", "x", true), Row("A", "one"), Row("A", "two", true), Row("B", "y", true),
         Row("A", "")},
-       true, scan::kIdYes, {"A::two", "B::x", "B::y"}, {1, 4}},
-      {"all, answer no", {Row("A", "one"), Row("B", "x")}, false, scan::kIdNo, {}, {0, 1}},
-      {"empty list", {}, false, scan::kIdYes, {}, {}},
+       true, platform::kIdYes, {"A::two", "B::x", "B::y"}, {1, 4}},
+      {"all, answer no", {Row("A", "one"), Row("B", "x")}, false, platform::kIdNo, {}, {0, 1}},
+      {"empty list", {}, false, platform::kIdYes, {}, {}},
   };
   for (const RemoveCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -191,7 +191,7 @@ TEST_F(RepairTest, RemoveDeletesExactlyTheChosenValues) {
     const auto chosen = std::count_if(c.rows.begin(), c.rows.end(), [&](const auto& row) {
       return !c.selected_only || row.selected;
     });
-    EXPECT_EQ(window.yields, c.answer == scan::kIdYes ? static_cast<int>(chosen) : 0);
+    EXPECT_EQ(window.yields, c.answer == platform::kIdYes ? static_cast<int>(chosen) : 0);
   }
 }
 
@@ -201,12 +201,12 @@ TEST_F(RepairTest, RemoveAsksWithTheKeptQuestion) {
   ASSERT_EQ(window.messages.size(), 1u);
   EXPECT_EQ(window.messages[0],
             (fakes::ShownMessage{"HIVECARE_REGCLEANER_STRING_24", "HIVECARE_REGCLEANER_STRING_166",
-                                 scan::kMbYesNo | scan::kMbIconQuestion}));
+                                 platform::kMbYesNo | platform::kMbIconQuestion}));
 }
 
 TEST_F(RepairTest, HandlersTellTheOutcomeWhateverTheAnswer) {
-  const unsigned info = scan::kMbOk | scan::kMbIconInformation;
-  for (int answer : {scan::kIdYes, scan::kIdNo}) {
+  const unsigned info = platform::kMbOk | platform::kMbIconInformation;
+  for (int answer : {platform::kIdYes, platform::kIdNo}) {
     SCOPED_TRACE(answer);
     window = {};
     window.answer = answer;
@@ -262,7 +262,7 @@ TEST_F(RepairTest, SavesTheChosenValuesBeforeTheFirstDelete) {
 TEST_F(RepairTest, NoUndoFileWhenNothingWasDeleted) {
   for (bool answer_yes : {true, false}) {
     window = {};
-    window.answer = answer_yes ? scan::kIdYes : scan::kIdNo;
+    window.answer = answer_yes ? platform::kIdYes : platform::kIdNo;
     window.problems = {Row("A", "gone", true), Row("Locked", "z", true)};
     repairer.Remove(true);
     EXPECT_TRUE(files.ListFolder(kBackups).empty()) << answer_yes;
@@ -305,7 +305,7 @@ TEST_F(RepairTest, NothingIsDeletedWithoutTheUndoFile) {
     EXPECT_EQ(window.problems.size(), 2u) << "the rows stay";
     ASSERT_EQ(window.messages.size(), 2u) << "the question, then why nothing was done";
     EXPECT_EQ(window.messages[1].text, std::string("HIVECARE_REGCLEANER_STRING_312"));
-    EXPECT_EQ(window.messages[1].style, unsigned{scan::kMbOk | scan::kMbIconExclamation});
+    EXPECT_EQ(window.messages[1].style, unsigned{platform::kMbOk | platform::kMbIconExclamation});
     EXPECT_EQ(std::count(window.log.begin(), window.log.end(), "HideMainWindow"), 0)
         << "the list stays in view";
     EXPECT_TRUE(files.ListFolder(kBackups).empty());

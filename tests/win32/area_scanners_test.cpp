@@ -54,7 +54,7 @@ class PlainScanWindow : public scan::HeadlessScanWindow {
   void Yield() override {}
   void ClearProblems() override { rows.clear(); }
   void AppendProblem(const scan::ProblemEntry& entry) override { rows.push_back(entry); }
-  int ShowMessage(const std::string&, const std::string&, unsigned) override { return scan::kIdOk; }
+  int ShowMessage(const std::string&, const std::string&, unsigned) override { return platform::kIdOk; }
   bool SkipCdLan() override { return false; }
   std::vector<scan::ScanArea> ScanAreas() override { return {}; }
   const std::vector<scan::ExcludeRule>& ExcludeRules() override { return rules_; }

@@ -193,9 +193,9 @@ class TidemarkRepairTest : public tidemark_test::TestKeyWindowTest {
     if (boxes_.shown.size() != 2u) return {};
     EXPECT_EQ(boxes_.shown[0].text, Text("HIVECARE_REGCLEANER_STRING_24"));
     EXPECT_EQ(boxes_.shown[0].title, Text("HIVECARE_REGCLEANER_STRING_166"));
-    EXPECT_EQ(boxes_.shown[0].style, unsigned{scan::kMbYesNo | scan::kMbIconQuestion});
+    EXPECT_EQ(boxes_.shown[0].style, unsigned{platform::kMbYesNo | platform::kMbIconQuestion});
     EXPECT_EQ(boxes_.shown[1].title, Text("HIVECARE_REGCLEANER_STRING_85"));
-    EXPECT_EQ(boxes_.shown[1].style, unsigned{scan::kMbOk | scan::kMbIconInformation});
+    EXPECT_EQ(boxes_.shown[1].style, unsigned{platform::kMbOk | platform::kMbIconInformation});
     const std::string told = boxes_.shown[1].text;
     boxes_.shown.clear();
     // The text with the file's path in place of "%1", or without its paragraph.
@@ -291,7 +291,7 @@ TEST_F(TidemarkRepairTest, NoDeletesNothingButStillTells) {
   const std::vector<Row> found = ScanTestKey();
   ASSERT_EQ(found.size(), 1u);
   const Snapshot before = TakeSnapshot();
-  boxes_.yes_no_answer = scan::kIdNo;
+  boxes_.yes_no_answer = platform::kIdNo;
 
   Select({0});
   tidemark_test::ClickLink(link(6));
@@ -414,7 +414,7 @@ TEST_F(TidemarkRepairTest, ValuesThatChangedSinceTheScanStay) {
   ASSERT_EQ(boxes_.shown.size(), 3u);
   EXPECT_EQ(boxes_.shown[1].text,
             common::ReplaceAll(Text("HIVECARE_REGCLEANER_STRING_313"), "%1", "2"));
-  EXPECT_EQ(boxes_.shown[1].style, unsigned{scan::kMbOk | scan::kMbIconExclamation});
+  EXPECT_EQ(boxes_.shown[1].style, unsigned{platform::kMbOk | platform::kMbIconExclamation});
   const Row deleted = found[0][1] == "same" ? found[0] : found[1][1] == "same" ? found[1] : found[2];
   EXPECT_EQ(Differences(before, TakeSnapshot()), std::set<std::string>{Gone(deleted)});
   std::set<std::string> left;
@@ -440,7 +440,7 @@ TEST_F(TidemarkRepairTest, NothingIsDeletedWhenTheUndoFileCannotBeWritten) {
   EXPECT_EQ(boxes_.shown[1].text,
             common::ReplaceAll(Text("HIVECARE_REGCLEANER_STRING_312"), "%1",
                                platform::WideToUtf8(blocker)));
-  EXPECT_EQ(boxes_.shown[1].style, unsigned{scan::kMbOk | scan::kMbIconExclamation});
+  EXPECT_EQ(boxes_.shown[1].style, unsigned{platform::kMbOk | platform::kMbIconExclamation});
   EXPECT_TRUE(Differences(before, TakeSnapshot()).empty());
   EXPECT_EQ(Rows(control(shell::kLvInvalidLoc)), found);
   EXPECT_TRUE(IsWindowVisible(window_->hwnd())) << "the rows stay in view";

@@ -51,7 +51,7 @@ class ScriptedRepairWindow : public repair::RepairWindow {
   std::optional<int> selected_problem;
   std::vector<scan::ExcludeRule> rules;
   std::optional<int> selected_rule;
-  int answer = scan::kIdYes;
+  int answer = platform::kIdYes;
   std::deque<repair::ExcludeDialogResult> dialog_answers;
   std::vector<repair::ExcludeDialogResult> dialog_inputs;
   std::vector<ShownMessage> messages;
@@ -104,7 +104,7 @@ class ScriptedRepairWindow : public repair::RepairWindow {
   int ShowMessage(const std::string& text, const std::string& title, unsigned style) override {
     messages.push_back({text, title, style});
     log.push_back("ShowMessage " + text);
-    return (style & scan::kMbYesNo) != 0 ? answer : scan::kIdOk;
+    return (style & platform::kMbYesNo) != 0 ? answer : platform::kIdOk;
   }
   void SetCountLabel(const std::string& text) override { log.push_back("SetCountLabel " + text); }
   void HideMainWindow() override { log.push_back("HideMainWindow"); }
