@@ -138,7 +138,7 @@ class ExclusionEditorTest : public testing::Test {
   fakes::EchoTextSource texts;
   const scan::KeptTexts kept = scan::KeptTexts::Load(texts);
   fakes::ScriptedRepairWindow window;
-  repair::ExclusionEditor editor{files, texts, window, kept, kFile};
+  repair::ExclusionEditor editor{files, texts, window.problems, window, window, kept, kFile};
 };
 
 TEST_F(ExclusionEditorTest, LoadReplacesTheRulesOnlyWhenTheFileExists) {
@@ -156,7 +156,7 @@ TEST_F(ExclusionEditorTest, LoadReplacesTheRulesOnlyWhenTheFileExists) {
 TEST_F(ExclusionEditorTest, AFileThatCannotBeReadLeavesNoRules) {
   UnreadableTexts unreadable;
   unreadable.AddFile(kFile, "a;;Yes;;True\r\n");
-  repair::ExclusionEditor reader{unreadable, texts, window, kept, kFile};
+  repair::ExclusionEditor reader{unreadable, texts, window.problems, window, window, kept, kFile};
   window.rules = {{"old", kNo, true}};
   reader.LoadExclude();
   EXPECT_TRUE(window.rules.empty());
@@ -327,8 +327,8 @@ TEST_F(ExclusionEditorTest, AFailedSaveKeepsTheFileAndSaysSo) {
 }
 
 TEST_F(ExclusionEditorTest, AProblemBecomesARuleBelowItsRoot) {
-  window.problems = {{{"HKEY_CURRENT_USER\\software\\Vendor", "Tool", "", "", "1", ""}, true},
-                     {{"HKEY_USERS\\x", "", "", "", "1", ""}, false}};
+  window.SetRows({{{platform::kCurrentUser, "software\\Vendor", "Tool", "", 1}, true},
+                  {{platform::kUsers, "x", "", "", 1}, false}});
   window.selected_problem = 0;
   editor.OnAddToExcludeList();
 
@@ -338,11 +338,12 @@ TEST_F(ExclusionEditorTest, AProblemBecomesARuleBelowItsRoot) {
   EXPECT_EQ(window.rules, (std::vector<ExcludeRule>{{"software\\Vendor", kYes, true}}));
   EXPECT_EQ(FileText(), std::string("software\\Vendor;;") + kYes + ";;True\r\n");
   ASSERT_EQ(window.problems.size(), 1u);
-  EXPECT_EQ(window.problems[0].entry.location, "HKEY_USERS\\x");
+  EXPECT_EQ(window.problems[0].root(), platform::kUsers);
+  EXPECT_EQ(window.problems[0].key_path(), "x");
 }
 
 TEST_F(ExclusionEditorTest, AddToExcludeListNeedsAYesAndASelection) {
-  window.problems = {{{"HKEY_USERS\\x", "", "", "", "1", ""}, false}};
+  window.SetRows({{{platform::kUsers, "x", "", "", 1}, false}});
   Question(platform::kIdNo);
   window.selected_problem = 0;
   editor.OnAddToExcludeList();
@@ -359,7 +360,7 @@ TEST_F(ExclusionEditorTest, AddToExcludeListNeedsAYesAndASelection) {
 // A row at the top of a hive has no path below its root: its rule would be
 // empty and cover every location, so it is refused as a blank text is.
 TEST_F(ExclusionEditorTest, ARowAtTheTopOfAHiveBecomesNoRule) {
-  window.problems = {{{"HKEY_USERS\\", "Tool", "C:\\gone.exe", "", "1", ""}, true}};
+  window.SetRows({{{platform::kUsers, "", "Tool", "C:\\gone.exe", 1}, true}});
   window.selected_problem = 0;
   editor.OnAddToExcludeList();
 

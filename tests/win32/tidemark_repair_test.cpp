@@ -28,6 +28,7 @@ using tidemark_test::WindowText;
 
 constexpr wchar_t kTestKey[] = L"Software\\SuiteTest\\repair";
 constexpr char kShownKey[] = "HKEY_CURRENT_USER\\software\\SuiteTest\\repair";
+constexpr char kShownPath[] = "software\\SuiteTest\\repair";
 constexpr wchar_t kTestClass[] = L"SuiteTest.repair.class";
 
 std::wstring Upper(std::wstring text) {
@@ -367,9 +368,8 @@ TEST_F(TidemarkRepairTest, TheUndoFileRestoresEveryDeletedValueExactly) {
     SetRaw(L"", other.name, other.type, other.bytes);
     const std::string_view bytes(reinterpret_cast<const char*>(other.bytes.data()),
                                  other.bytes.size());
-    const scan::ProblemEntry row{kShownKey, platform::WideToUtf8(other.name), "",
-                                 Text("HIVECARE_REGCLEANER_STRING_3"),
-                                 std::to_string(other.type), "",
+    const scan::ProblemEntry row{platform::kCurrentUser, kShownPath,
+                                 platform::WideToUtf8(other.name), "", other.type, 0,
                                  scan::RawValueDigest(other.type, bytes)};
     window_->AppendProblem(row);
   }
@@ -555,8 +555,7 @@ TEST_F(TidemarkRepairTest, AClassesRowIsSavedWhereItsKeyLives) {
   RegCloseKey(key);
   ScanTestKey();
   const std::string_view data(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  window_->AppendProblem({"HKEY_CLASSES_ROOT\\suitetest.REPAIR.class", "", "",
-                          Text("HIVECARE_REGCLEANER_STRING_3"), "1", "",
+  window_->AppendProblem({platform::kClassesRoot, "suitetest.REPAIR.class", "", "", REG_SZ, 0,
                           scan::RawValueDigest(REG_SZ, data)});
   const Snapshot before = TakeSnapshot();
 
