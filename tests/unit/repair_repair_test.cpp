@@ -178,6 +178,21 @@ TEST_F(RepairTest, RemoveAsksWithTheKeptQuestion) {
   EXPECT_EQ(window.messages[0],
             (fakes::ShownMessage{"HIVECARE_REGCLEANER_STRING_24", "HIVECARE_REGCLEANER_STRING_166",
                                  platform::kMbYesNo | platform::kMbIconQuestion}));
+  EXPECT_EQ(window.owners, (std::vector<void*>{window.MessageOwner()})) << "over the window";
+}
+
+// The rows name their values by root, path and name as the scan read them:
+// a key path holding what a location's text would split at (a backslash
+// run, blanks, a root's name) finds its value all the same.
+TEST_F(RepairTest, RowsFindTheirValuesByTheirTypedPlace) {
+  const std::string odd = std::string(kBase) + "\\HKEY_USERS\\ x ";
+  registry.SetString(kCurrentUser, odd, "v", kStored);
+  window.SetRows({{{kCurrentUser, odd, "v", "C:\\gone.exe", platform::kRegSz, 0,
+                    scan::ValueDigest(platform::kRegSz, kStored)},
+                   true}});
+  repairer.Remove(true);
+  EXPECT_TRUE(window.problems.empty());
+  EXPECT_FALSE(registry.HasValue(kCurrentUser, odd, "v"));
 }
 
 TEST_F(RepairTest, HandlersTellTheOutcomeWhateverTheAnswer) {
