@@ -88,7 +88,8 @@ BackupListing BackupTool::List() {
 }
 
 void BackupTool::AnnounceCompletion() {
-  boxes_.Show(owner_, texts_.GetText("RBC_7"), title_, platform::kMbOk | platform::kMbIconInformation);
+  boxes_.Show(owner_, texts_.GetText("RBC_7"), title_,
+              platform::kMbOk | platform::kMbIconInformation);
 }
 
 void BackupTool::AnnounceFailure() { Tell(kExportFailedId); }
@@ -106,11 +107,14 @@ std::unique_ptr<platform::RunningProcess> BackupTool::StartEditor(const std::str
 }
 
 bool BackupTool::Confirm(const char* id) {
-  return boxes_.Show(owner_, texts_.GetText(id), title_, platform::kMbOkCancel | platform::kMbIconQuestion) == platform::kIdOk;
+  return boxes_.Show(owner_, texts_.GetText(id), title_,
+                     platform::kMbOkCancel | platform::kMbIconQuestion) == platform::kIdOk;
 }
 
 bool BackupTool::ConfirmRisk(const std::string& text) {
-  return boxes_.Show(owner_, text, title_, platform::kMbYesNo | platform::kMbIconExclamation | platform::kMbDefButton2) == platform::kIdYes;
+  return boxes_.Show(owner_, text, title_,
+                     platform::kMbYesNo | platform::kMbIconExclamation | platform::kMbDefButton2) ==
+         platform::kIdYes;
 }
 
 // Only an elevated tool could tighten the folder, so only it asks.

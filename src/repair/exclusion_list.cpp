@@ -69,7 +69,8 @@ bool ExclusionEditor::SaveExclude() {
     if (access_) access_->MakeAdministratorsOnly(file_path_);
     return true;
   }
-  Ask(texts_.GetText("HIVECARE_REGCLEANER_STRING_310"), "HIVECARE_REGCLEANER_STRING_311", platform::kMbOk | platform::kMbIconExclamation);
+  Ask(texts_.GetText("HIVECARE_REGCLEANER_STRING_310"), "HIVECARE_REGCLEANER_STRING_311",
+      platform::kMbOk | platform::kMbIconExclamation);
   return false;
 }
 
@@ -85,7 +86,8 @@ void ExclusionEditor::OnExcludeButton(int index) {
 void ExclusionEditor::OnRuleChecked() { SaveExclude(); }
 
 void ExclusionEditor::OnAddToExcludeList() {
-  if (Ask(texts_.GetText("HIVECARE_REGCLEANER_STRING_26"), "HIVECARE_REGCLEANER_STRING_27", platform::kMbYesNo | platform::kMbIconQuestion) != platform::kIdYes) {
+  if (Ask(texts_.GetText("HIVECARE_REGCLEANER_STRING_26"), "HIVECARE_REGCLEANER_STRING_27",
+          platform::kMbYesNo | platform::kMbIconQuestion) != platform::kIdYes) {
     return;
   }
   const std::optional<int> selected = window_.SelectedProblemRow();
@@ -95,7 +97,8 @@ void ExclusionEditor::OnAddToExcludeList() {
   // would give an empty must-begin rule, which covers every location.
   const std::string text(problems_[*selected].key_path());
   if (CheckExcludeText(text) != ExcludeTextProblem::kNone) {
-    Ask(texts_.GetText(ExcludeTextMessageId(CheckExcludeText(text))), "HIVECARE_EXCLUDE_STRING_5", platform::kMbOk | platform::kMbIconInformation);
+    Ask(texts_.GetText(ExcludeTextMessageId(CheckExcludeText(text))), "HIVECARE_EXCLUDE_STRING_5",
+        platform::kMbOk | platform::kMbIconInformation);
     return;
   }
   window_.ExcludeRulesModel().push_back({text, MustBeginText(true), true});
@@ -121,7 +124,8 @@ void ExclusionEditor::EditRule() {
   const ExcludeDialogResult result =
       window_.ShowExcludeDialog({false, rule.text, rule.must_begin == MustBeginText(true)});
   if (!result.confirmed) return;
-  if (Ask(kept_.edit_question, "HIVECARE_REGCLEANER_STRING_166", platform::kMbYesNo) != platform::kIdYes) {
+  if (Ask(kept_.edit_question, "HIVECARE_REGCLEANER_STRING_166", platform::kMbYesNo) !=
+      platform::kIdYes) {
     return;
   }
   // The dialog and the question are modal: the rules may have changed.
@@ -135,7 +139,8 @@ void ExclusionEditor::EditRule() {
 void ExclusionEditor::RemoveRule() {
   const std::optional<int> selected = SelectedRule();
   if (!selected) return;
-  if (Ask(kept_.delete_question, "HIVECARE_REGCLEANER_STRING_166", platform::kMbYesNo) != platform::kIdYes) {
+  if (Ask(kept_.delete_question, "HIVECARE_REGCLEANER_STRING_166", platform::kMbYesNo) !=
+      platform::kIdYes) {
     return;
   }
   if (SelectedRule() != selected) return;

@@ -29,7 +29,8 @@ void TellNotStored(common::TextSource& texts, platform::MessageBoxes& boxes, voi
   boxes.Show(owner,
              common::ReplaceAll(texts.GetText("HIVECARE_REGCLEANER_STRING_314"), "%1",
                                 std::string("HKEY_CURRENT_USER\\") + common::kSettingsKey),
-             texts.GetText("HIVECARE_REGCLEANER_40"), platform::kMbOk | platform::kMbIconExclamation);
+             texts.GetText("HIVECARE_REGCLEANER_40"),
+             platform::kMbOk | platform::kMbIconExclamation);
 }
 
 }  // namespace

@@ -14,7 +14,8 @@ using platform::kLocalMachine;
 
 scan::ReasonTable Reasons() {
   scan::ReasonTable reasons{};
-  for (std::size_t entry = 0; entry <= 12; ++entry) reasons[entry] = "Reason " + std::to_string(entry);
+  for (std::size_t entry = 0; entry <= 12; ++entry)
+    reasons[entry] = "Reason " + std::to_string(entry);
   return reasons;
 }
 

@@ -73,7 +73,8 @@ TEST_F(SortingTest, HeaderClicksFollowEachColumnsOwnTag) {
 TEST_F(SortingTest, RowsAddedLaterTakeTheirPlace) {
   HWND list = control(shell::kLvInvalidLoc);
   const auto add = [this](std::vector<std::string> names) {
-    for (const auto& name : names) window_->AppendProblem({platform::kCurrentUser, "k", name, "", REG_SZ, 0});
+    for (const auto& name : names)
+      window_->AppendProblem({platform::kCurrentUser, "k", name, "", REG_SZ, 0});
   };
   add({"m", "C"});
   ClickHeader(list, 1);
@@ -91,7 +92,8 @@ TEST_F(SortingTest, RowsAddedLaterTakeTheirPlace) {
 TEST_F(SortingTest, RowsOfAScanTakeTheirPlaceWhenItEnds) {
   HWND list = control(shell::kLvInvalidLoc);
   const auto add = [this](std::vector<std::string> names) {
-    for (const auto& name : names) window_->AppendProblem({platform::kCurrentUser, "k", name, "", REG_SZ, 0});
+    for (const auto& name : names)
+      window_->AppendProblem({platform::kCurrentUser, "k", name, "", REG_SZ, 0});
   };
   add({"m"});
   ClickHeader(list, 1);
@@ -155,9 +157,9 @@ TEST_F(SortingTest, AFewThousandRowsListSortAndLeave) {
   constexpr int kRows = 3000;
   for (int i = 0; i < kRows; ++i) {
     const int n = (i * 7919) % kRows;  // scrambled, every number once
-    window_->AppendProblem({platform::kCurrentUser, "Software\\SuiteTest\\none\\k" + std::to_string(i),
-                            (n % 3 ? "v" : "V") + std::to_string(100000 + n), "C:\\gone.exe",
-                            REG_SZ, 0});
+    window_->AppendProblem(
+        {platform::kCurrentUser, "Software\\SuiteTest\\none\\k" + std::to_string(i),
+         (n % 3 ? "v" : "V") + std::to_string(100000 + n), "C:\\gone.exe", REG_SZ, 0});
   }
   HWND list = control(shell::kLvInvalidLoc);
   const std::vector<Row> rows = Rows(list);
