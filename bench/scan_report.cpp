@@ -15,6 +15,7 @@
 #include "platform/win32/win32_file_system.h"
 #include "platform/win32/win32_registry.h"
 #include "scan/kept_texts.h"
+#include "scan/problem_list.h"
 #include "scan/scan_engine.h"
 
 int wmain(int argc, wchar_t** argv) {
@@ -36,9 +37,11 @@ int wmain(int argc, wchar_t** argv) {
     window.ClearProblems();
     engine.ScanKey(area);
     for (const scan::ProblemEntry& row : window.problems()) {
-      std::printf("%s\t%s\t%s\t%s\t%s\t%s\n", area.c_str(), row.location.c_str(),
-                  row.value_name.c_str(), row.value_data.c_str(), row.reason.c_str(),
-                  row.reg_type.c_str());
+      std::printf("%s", area.c_str());
+      for (int column = 0; column < scan::kAttributesColumn; ++column) {
+        std::printf("\t%s", scan::ProblemCellText(row, column, kept.reason).c_str());
+      }
+      std::printf("\n");
     }
   }
   return 0;

@@ -84,7 +84,7 @@ class LimitGuard {
 
 int AnsweringBoxes::Show(void*, const std::string& text, const std::string&, unsigned style) {
   shown.push_back({text, Clock::now()});
-  return (style & 0xF) == scan::kMbYesNo ? scan::kIdYes : scan::kIdOk;
+  return (style & 0xF) == platform::kMbYesNo ? platform::kIdYes : platform::kIdOk;
 }
 
 WindowRun::WindowRun(platform::FileSystem& files, std::chrono::seconds limit) : limit_(limit) {

@@ -8,18 +8,8 @@
 
 namespace backup {
 
-namespace {
 
-// Message box styles and answers, by their Windows numbers.
-constexpr unsigned kMbOk = 0x0;
-constexpr unsigned kMbOkCancel = 0x1;
-constexpr unsigned kMbYesNo = 0x4;
-constexpr unsigned kMbDefButton2 = 0x100;
-constexpr unsigned kMbIconQuestion = 0x20;
-constexpr unsigned kMbIconExclamation = 0x30;
-constexpr unsigned kMbIconInformation = 0x40;
-constexpr int kIdOk = 1;
-constexpr int kIdYes = 6;
+namespace {
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
@@ -98,7 +88,8 @@ BackupListing BackupTool::List() {
 }
 
 void BackupTool::AnnounceCompletion() {
-  boxes_.Show(owner_, texts_.GetText("RBC_7"), title_, kMbOk | kMbIconInformation);
+  boxes_.Show(owner_, texts_.GetText("RBC_7"), title_,
+              platform::kMbOk | platform::kMbIconInformation);
 }
 
 void BackupTool::AnnounceFailure() { Tell(kExportFailedId); }
@@ -116,11 +107,14 @@ std::unique_ptr<platform::RunningProcess> BackupTool::StartEditor(const std::str
 }
 
 bool BackupTool::Confirm(const char* id) {
-  return boxes_.Show(owner_, texts_.GetText(id), title_, kMbOkCancel | kMbIconQuestion) == kIdOk;
+  return boxes_.Show(owner_, texts_.GetText(id), title_,
+                     platform::kMbOkCancel | platform::kMbIconQuestion) == platform::kIdOk;
 }
 
 bool BackupTool::ConfirmRisk(const std::string& text) {
-  return boxes_.Show(owner_, text, title_, kMbYesNo | kMbIconExclamation | kMbDefButton2) == kIdYes;
+  return boxes_.Show(owner_, text, title_,
+                     platform::kMbYesNo | platform::kMbIconExclamation | platform::kMbDefButton2) ==
+         platform::kIdYes;
 }
 
 // Only an elevated tool could tighten the folder, so only it asks.
@@ -143,7 +137,7 @@ bool BackupTool::ConfirmImport(const std::string& path) {
 }
 
 void BackupTool::Tell(const char* id) {
-  boxes_.Show(owner_, texts_.GetText(id), title_, kMbOk | kMbIconExclamation);
+  boxes_.Show(owner_, texts_.GetText(id), title_, platform::kMbOk | platform::kMbIconExclamation);
 }
 
 }  // namespace backup

@@ -40,25 +40,31 @@ void ConsoleScanWindow::Yield() {
   if (yielded_) yielded_(area_);
 }
 
+void ConsoleScanWindow::ClearProblems() {
+  problems_.Clear();
+  repaired_.clear();
+}
+
 void ConsoleScanWindow::AppendProblem(const scan::ProblemEntry& entry) {
-  rows_.push_back({entry, area_, false});
+  problems_.Append(entry);
+  repaired_.push_back(false);
 }
 
 int ConsoleScanWindow::ShowMessage(const std::string& text, const std::string&, unsigned style) {
   // The one question is the repair's "delete these?": --repair said yes.
-  if ((style & scan::kMbYesNo) == scan::kMbYesNo) return scan::kIdYes;
+  if ((style & platform::kMbYesNo) == platform::kMbYesNo) return platform::kIdYes;
   notices_.push_back(text);
-  return scan::kIdOk;
+  return platform::kIdOk;
 }
 
 std::vector<int> ConsoleScanWindow::SelectedProblemRows() {
-  std::vector<int> all(rows_.size());
+  std::vector<int> all(problems_.size());
   for (std::size_t i = 0; i < all.size(); ++i) all[i] = static_cast<int>(i);
   return all;
 }
 
 void ConsoleScanWindow::RemoveProblemRows(const std::vector<int>& positions) {
-  for (const int position : positions) rows_.at(position).repaired = true;
+  for (const int position : positions) repaired_.at(position) = true;
 }
 
 namespace {
@@ -76,20 +82,12 @@ std::vector<scan::ScanArea> ChosenAreas(platform::Registry& registry, common::Te
   return areas;
 }
 
-// The entry of the reason table that `reason` is; -1 for none.
-int ReasonId(const scan::KeptTexts& kept, const std::string& reason) {
-  if (reason.empty()) return -1;
-  const auto found = std::find(kept.reason.begin(), kept.reason.end(), reason);
-  return found == kept.reason.end() ? -1 : static_cast<int>(found - kept.reason.begin());
-}
-
-std::uint32_t RegType(const std::string& decimal) {
-  std::uint32_t type = 0;
-  for (const char digit : decimal) {
-    if (digit < '0' || digit > '9') break;
-    type = type * 10 + static_cast<std::uint32_t>(digit - '0');
-  }
-  return type;
+// What the writers write of a row: its texts as the problem list shows them.
+ProblemRecord RecordOf(const scan::ProblemRow& row, const scan::KeptTexts& kept) {
+  const auto text = [&](int column) { return scan::ProblemCellText(row, column, kept.reason); };
+  return {text(scan::kLocationColumn), text(scan::kValueNameColumn), text(scan::kValueDataColumn),
+          text(scan::kReasonColumn),   row.reason(),                 row.reg_type(),
+          row.area(),                  std::nullopt};
 }
 
 // The rights the scan ran with, the keys they left unread, and the lines
@@ -134,7 +132,8 @@ ConsoleScanResult RunConsoleScan(platform::Registry& registry, platform::FileSys
       result.failure = "cannot read the exclusion file " + path;
       return result;
     }
-    repair::ExclusionEditor(files, texts, window, kept, path).LoadExclude();
+    repair::ExclusionEditor(files, texts, window.problems(), window, window, kept, path)
+        .LoadExclude();
   }
 
   scan::ScanEngine engine(counting, files, texts, window, kept);
@@ -147,7 +146,7 @@ ConsoleScanResult RunConsoleScan(platform::Registry& registry, platform::FileSys
   SummarizeRights(host.process, chosen, unread.Of(window.started_areas()), &result);
 
   if (options.repair && result.summary.complete) {
-    repair::Repairer repairer(counting, files, texts, window, kept,
+    repair::Repairer repairer(counting, files, texts, window.problems(), window, window, kept,
                               options.undo_dir.value_or(backup::BackupFolder(host.program_folder)));
     repairer.GiveFilesToAdministrators(host.administrators_files);
     const std::size_t shown_before = window.notices().size();
@@ -168,16 +167,15 @@ ConsoleScanResult RunConsoleScan(platform::Registry& registry, platform::FileSys
   for (const std::string& area : window.started_areas()) {
     result.summary.problems_per_area.emplace_back(area, 0);
   }
-  for (const ConsoleScanWindow::Row& row : window.rows()) {
-    ProblemRecord record{row.entry.location,    row.entry.value_name,
-                         row.entry.value_data,  row.entry.reason,
-                         ReasonId(kept, row.entry.reason), RegType(row.entry.reg_type),
-                         row.area,              std::nullopt};
-    if (options.repair && result.failure.empty()) record.repaired = row.repaired;
-    for (auto& [area, count] : result.summary.problems_per_area) {
-      if (area == row.area) ++count;
+  const scan::ProblemList& problems = window.problems();
+  for (int position = 0; position < problems.size(); ++position) {
+    result.records.push_back(RecordOf(problems[position], kept));
+    if (options.repair && result.failure.empty()) {
+      result.records.back().repaired = window.repaired(position);
     }
-    result.records.push_back(std::move(record));
+    for (auto& [area, count] : result.summary.problems_per_area) {
+      if (area == problems[position].area()) ++count;
+    }
   }
   result.summary.keys_visited = counting.keys_opened();
   result.summary.values_judged = counting.values_read();

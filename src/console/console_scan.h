@@ -11,7 +11,7 @@
 #include <vector>
 
 // First: it takes back the Yield macro of <windows.h>, which would swallow
-// RepairWindow::Yield too.
+// ScanWindow::Yield.
 #include "scan/headless_scan_window.h"
 
 #include "backup/backup_names.h"
@@ -20,10 +20,12 @@
 #include "console/scan_records.h"
 #include "platform/file_access.h"
 #include "platform/file_system.h"
+#include "platform/message_boxes.h"
 #include "platform/process_facts.h"
 #include "platform/registry.h"
 #include "repair/repair_window.h"
 #include "scan/kept_texts.h"
+#include "scan/problem_list.h"
 
 namespace console {
 
@@ -69,20 +71,21 @@ ConsoleScanResult RunConsoleScan(platform::Registry& registry, platform::FileSys
 // area of which nothing could be read (a failure too), then the records.
 int ExitStatusOf(const ConsoleScanResult& result);
 
-// The host side of the engine and the repair: plain data.
-class ConsoleScanWindow : public scan::HeadlessScanWindow, public repair::RepairWindow {
+// The host side of the engine and the repair: plain data. Its message
+// boxes answer the repair's question with yes and keep the other texts.
+class ConsoleScanWindow : public scan::HeadlessScanWindow,
+                          public repair::RepairWindow,
+                          public platform::MessageBoxes {
  public:
   // `yielded` runs at every yield of the engine with the current area.
   ConsoleScanWindow(const scan::KeptTexts& kept, const ConsoleHost& host,
                     std::vector<scan::ScanArea> areas, bool skip_cd_net,
                     std::function<void(const std::string& area)> yielded);
 
-  struct Row {
-    scan::ProblemEntry entry;
-    std::string area;
-    bool repaired = false;
-  };
-  const std::vector<Row>& rows() const { return rows_; }
+  // The rows the scan found; the repair leaves them all in place.
+  const scan::ProblemList& problems() const { return problems_; }
+  // Whether the repair took the value of the row at `position`.
+  bool repaired(int position) const { return repaired_.at(position); }
   // The areas in the order their scanners started.
   const std::vector<std::string>& started_areas() const { return started_areas_; }
   // The area whose scanner runs; empty before the first.
@@ -96,18 +99,19 @@ class ConsoleScanWindow : public scan::HeadlessScanWindow, public repair::Repair
   void SetScanCaption(const std::string& caption) override { caption_ = caption; }
   void BeginArea(const std::string& code) override;
   void Yield() override;
-  void ClearProblems() override { rows_.clear(); }
+  void ClearProblems() override;
   void AppendProblem(const scan::ProblemEntry& entry) override;
   void SetCountLabel(const std::string&) override {}  // the repair's, too
   int ShowMessage(const std::string& text, const std::string& title, unsigned style) override;
+  int Show(void*, const std::string& text, const std::string& title, unsigned style) override {
+    return ShowMessage(text, title, style);
+  }
   bool SkipCdLan() override { return skip_cd_net_; }
   std::vector<scan::ScanArea> ScanAreas() override { return areas_; }
   const std::vector<scan::ExcludeRule>& ExcludeRules() override { return rules_; }
   std::string ProgramFolder() override { return host_.program_folder; }
 
   // RepairWindow: every row is chosen.
-  int ProblemRowCount() override { return static_cast<int>(rows_.size()); }
-  scan::ProblemEntry ProblemRow(int index) override { return rows_.at(index).entry; }
   std::vector<int> SelectedProblemRows() override;
   // The rows stay, marked as repaired: the report lists them all.
   void RemoveProblemRows(const std::vector<int>& positions) override;
@@ -119,7 +123,9 @@ class ConsoleScanWindow : public scan::HeadlessScanWindow, public repair::Repair
   repair::ExcludeDialogResult ShowExcludeDialog(const repair::ExcludeDialogResult&) override {
     return {};
   }
+  void PumpMessages() override { Yield(); }
   bool RepairStopped() override { return stop_requested(); }
+  void* MessageOwner() override { return nullptr; }
   backup::Moment Now() override { return host_.now ? host_.now() : backup::Moment{}; }
   void HideMainWindow() override {}
   void ShowStartPage() override {}
@@ -133,7 +139,8 @@ class ConsoleScanWindow : public scan::HeadlessScanWindow, public repair::Repair
   std::string area_;
   std::vector<std::string> started_areas_;
   std::vector<scan::ExcludeRule> rules_;
-  std::vector<Row> rows_;
+  scan::ProblemList problems_;
+  std::vector<bool> repaired_;  // by position in problems_
   std::vector<std::string> notices_;
   std::function<void(const std::string& area)> yielded_;
 };

@@ -6,6 +6,19 @@
 
 namespace platform {
 
+// Message box styles and answers, by their Windows numbers.
+enum MessageStyle : unsigned {
+  kMbOk = 0x0,
+  kMbOkCancel = 0x1,
+  kMbYesNo = 0x4,
+  kMbIconQuestion = 0x20,
+  kMbIconExclamation = 0x30,
+  kMbIconWarning = 0x30,
+  kMbIconInformation = 0x40,
+  kMbDefButton2 = 0x100,
+};
+enum MessageAnswer : int { kIdOk = 1, kIdCancel = 2, kIdYes = 6, kIdNo = 7 };
+
 class MessageBoxes {
  public:
   virtual ~MessageBoxes() = default;

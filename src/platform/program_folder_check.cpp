@@ -6,11 +6,6 @@ namespace platform {
 
 namespace {
 
-constexpr unsigned kMbYesNo = 0x4;
-constexpr unsigned kMbIconWarning = 0x30;
-constexpr unsigned kMbDefButton2 = 0x100;
-constexpr int kIdYes = 6;
-
 // Why others may change the file or folder at `path` (`what` names it);
 // empty when they may not, or when it is not there.
 std::string ReasonFor(FileAccess& access, const std::string& path, const std::string& what,

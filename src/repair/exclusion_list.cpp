@@ -6,14 +6,24 @@
 #include "repair/exclude_text_check.h"
 #include "repair/exclusion_file.h"
 #include "repair/repair.h"
-#include "scan/scan_window.h"
 
 namespace repair {
 
 ExclusionEditor::ExclusionEditor(platform::FileSystem& files, common::TextSource& texts,
-                                 RepairWindow& window, const scan::KeptTexts& kept,
+                                 const scan::ProblemList& problems, RepairWindow& window,
+                                 platform::MessageBoxes& boxes, const scan::KeptTexts& kept,
                                  std::string file_path)
-    : files_(files), texts_(texts), window_(window), kept_(kept), file_path_(std::move(file_path)) {}
+    : files_(files),
+      texts_(texts),
+      problems_(problems),
+      window_(window),
+      boxes_(boxes),
+      kept_(kept),
+      file_path_(std::move(file_path)) {}
+
+int ExclusionEditor::Ask(const std::string& text, const char* title_id, unsigned style) {
+  return boxes_.Show(window_.MessageOwner(), text, texts_.GetText(title_id), style);
+}
 
 void ExclusionEditor::LoadExclude() {
   const int load = ++loads_;
@@ -27,7 +37,7 @@ void ExclusionEditor::LoadExclude() {
     if (const std::optional<std::string> text = ReadExcludeText()) {
       for (const std::string& line : ExcludeFileLines(*text)) {
         if (!line.empty()) read.push_back(ParseExcludeLine(line));
-        window_.Yield();
+        window_.PumpMessages();
       }
     }
     // A load started inside a yield read the file later: its rules stand.
@@ -59,9 +69,8 @@ bool ExclusionEditor::SaveExclude() {
     if (access_) access_->MakeAdministratorsOnly(file_path_);
     return true;
   }
-  window_.ShowMessage(texts_.GetText("HIVECARE_REGCLEANER_STRING_310"),
-                      texts_.GetText("HIVECARE_REGCLEANER_STRING_311"),
-                      scan::kMbOk | scan::kMbIconExclamation);
+  Ask(texts_.GetText("HIVECARE_REGCLEANER_STRING_310"), "HIVECARE_REGCLEANER_STRING_311",
+      platform::kMbOk | platform::kMbIconExclamation);
   return false;
 }
 
@@ -77,21 +86,19 @@ void ExclusionEditor::OnExcludeButton(int index) {
 void ExclusionEditor::OnRuleChecked() { SaveExclude(); }
 
 void ExclusionEditor::OnAddToExcludeList() {
-  if (window_.ShowMessage(texts_.GetText("HIVECARE_REGCLEANER_STRING_26"),
-                          texts_.GetText("HIVECARE_REGCLEANER_STRING_27"),
-                          scan::kMbYesNo | scan::kMbIconQuestion) != scan::kIdYes) {
+  if (Ask(texts_.GetText("HIVECARE_REGCLEANER_STRING_26"), "HIVECARE_REGCLEANER_STRING_27",
+          platform::kMbYesNo | platform::kMbIconQuestion) != platform::kIdYes) {
     return;
   }
   const std::optional<int> selected = window_.SelectedProblemRow();
-  if (!selected || *selected < 0 || *selected >= window_.ProblemRowCount()) return;
+  if (!selected || *selected < 0 || *selected >= problems_.size()) return;
   // Rules are matched against locations below their root, so the rule
   // leaves the root name out. A row at the top of a hive ("HKEY_USERS\")
   // would give an empty must-begin rule, which covers every location.
-  const std::string text = SplitSubKey(window_.ProblemRow(*selected).location);
+  const std::string text(problems_[*selected].key_path());
   if (CheckExcludeText(text) != ExcludeTextProblem::kNone) {
-    window_.ShowMessage(texts_.GetText(ExcludeTextMessageId(CheckExcludeText(text))),
-                        texts_.GetText("HIVECARE_EXCLUDE_STRING_5"),
-                        scan::kMbOk | scan::kMbIconInformation);
+    Ask(texts_.GetText(ExcludeTextMessageId(CheckExcludeText(text))), "HIVECARE_EXCLUDE_STRING_5",
+        platform::kMbOk | platform::kMbIconInformation);
     return;
   }
   window_.ExcludeRulesModel().push_back({text, MustBeginText(true), true});
@@ -117,8 +124,8 @@ void ExclusionEditor::EditRule() {
   const ExcludeDialogResult result =
       window_.ShowExcludeDialog({false, rule.text, rule.must_begin == MustBeginText(true)});
   if (!result.confirmed) return;
-  if (window_.ShowMessage(kept_.edit_question, texts_.GetText("HIVECARE_REGCLEANER_STRING_166"),
-                          scan::kMbYesNo) != scan::kIdYes) {
+  if (Ask(kept_.edit_question, "HIVECARE_REGCLEANER_STRING_166", platform::kMbYesNo) !=
+      platform::kIdYes) {
     return;
   }
   // The dialog and the question are modal: the rules may have changed.
@@ -132,8 +139,8 @@ void ExclusionEditor::EditRule() {
 void ExclusionEditor::RemoveRule() {
   const std::optional<int> selected = SelectedRule();
   if (!selected) return;
-  if (window_.ShowMessage(kept_.delete_question, texts_.GetText("HIVECARE_REGCLEANER_STRING_166"),
-                          scan::kMbYesNo) != scan::kIdYes) {
+  if (Ask(kept_.delete_question, "HIVECARE_REGCLEANER_STRING_166", platform::kMbYesNo) !=
+      platform::kIdYes) {
     return;
   }
   if (SelectedRule() != selected) return;

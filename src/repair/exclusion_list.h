@@ -8,16 +8,22 @@
 #include "common/text_source.h"
 #include "platform/file_access.h"
 #include "platform/file_system.h"
+#include "platform/message_boxes.h"
 #include "repair/repair_window.h"
 #include "scan/kept_texts.h"
+#include "scan/problem_list.h"
 
 namespace repair {
 
 class ExclusionEditor {
  public:
   // `file_path` is the program folder followed by "\Exclude.lst".
-  ExclusionEditor(platform::FileSystem& files, common::TextSource& texts, RepairWindow& window,
-                  const scan::KeptTexts& kept, std::string file_path);
+  // "Add to exclude list" turns a row of `problems`, the list `window`
+  // shows, into a rule.
+  ExclusionEditor(platform::FileSystem& files, common::TextSource& texts,
+                  const scan::ProblemList& problems, RepairWindow& window,
+                  platform::MessageBoxes& boxes, const scan::KeptTexts& kept,
+                  std::string file_path);
 
   // Replaces the rules with the file's; without a file the rules stay.
   void LoadExclude();
@@ -40,6 +46,8 @@ class ExclusionEditor {
   // The file's text as UTF-8, whichever way it is written; nothing when it
   // cannot be read.
   std::optional<std::string> ReadExcludeText();
+  // A message box over the window; returns the answer (platform::MessageAnswer).
+  int Ask(const std::string& text, const char* title_id, unsigned style);
   // The rule selected in the list, when it is one of the rules.
   std::optional<int> SelectedRule();
   // The must-begin column for the dialog's option, in the current language.
@@ -49,7 +57,9 @@ class ExclusionEditor {
 
   platform::FileSystem& files_;
   common::TextSource& texts_;
+  const scan::ProblemList& problems_;
   RepairWindow& window_;
+  platform::MessageBoxes& boxes_;
   const scan::KeptTexts& kept_;
   std::string file_path_;
   platform::FileAccess* access_ = nullptr;

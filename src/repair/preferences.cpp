@@ -2,7 +2,6 @@
 
 #include "common/registry_settings.h"
 #include "common/strings.h"
-#include "scan/scan_window.h"
 
 namespace repair {
 
@@ -26,23 +25,25 @@ bool SaveSkipCdLan(platform::Registry& registry, bool checked) {
 
 namespace {
 
-void TellNotStored(common::TextSource& texts, RepairWindow& window) {
-  window.ShowMessage(common::ReplaceAll(texts.GetText("HIVECARE_REGCLEANER_STRING_314"), "%1",
-                                        std::string("HKEY_CURRENT_USER\\") + common::kSettingsKey),
-                     texts.GetText("HIVECARE_REGCLEANER_40"),
-                     scan::kMbOk | scan::kMbIconExclamation);
+void TellNotStored(common::TextSource& texts, platform::MessageBoxes& boxes, void* owner) {
+  boxes.Show(owner,
+             common::ReplaceAll(texts.GetText("HIVECARE_REGCLEANER_STRING_314"), "%1",
+                                std::string("HKEY_CURRENT_USER\\") + common::kSettingsKey),
+             texts.GetText("HIVECARE_REGCLEANER_40"),
+             platform::kMbOk | platform::kMbIconExclamation);
 }
 
 }  // namespace
 
 void StoreSkipCdLan(platform::Registry& registry, common::TextSource& texts,
-                    RepairWindow& window, bool checked) {
-  if (!SaveSkipCdLan(registry, checked)) TellNotStored(texts, window);
+                    platform::MessageBoxes& boxes, void* owner, bool checked) {
+  if (!SaveSkipCdLan(registry, checked)) TellNotStored(texts, boxes, owner);
 }
 
 void StoreScanAreas(platform::Registry& registry, common::TextSource& texts,
-                    RepairWindow& window, const std::vector<scan::ScanArea>& areas) {
-  if (!scan::SaveFileTypes(registry, areas)) TellNotStored(texts, window);
+                    platform::MessageBoxes& boxes, void* owner,
+                    const std::vector<scan::ScanArea>& areas) {
+  if (!scan::SaveFileTypes(registry, areas)) TellNotStored(texts, boxes, owner);
 }
 
 }  // namespace repair

@@ -6,7 +6,7 @@
 
 #include "common/text_source.h"
 #include "platform/registry.h"
-#include "repair/repair_window.h"
+#include "platform/message_boxes.h"
 #include "scan/scan_area.h"
 
 namespace repair {
@@ -20,10 +20,11 @@ bool SaveSkipCdLan(platform::Registry& registry, bool checked);
 
 // The choices stored at once when they change (the CD-ROM/network box, the
 // scan areas); when the registry refuses them the user is told that they
-// hold only until the program ends.
+// hold only until the program ends, in a box of `boxes` over `owner`.
 void StoreSkipCdLan(platform::Registry& registry, common::TextSource& texts,
-                    RepairWindow& window, bool checked);
+                    platform::MessageBoxes& boxes, void* owner, bool checked);
 void StoreScanAreas(platform::Registry& registry, common::TextSource& texts,
-                    RepairWindow& window, const std::vector<scan::ScanArea>& areas);
+                    platform::MessageBoxes& boxes, void* owner,
+                    const std::vector<scan::ScanArea>& areas);
 
 }  // namespace repair

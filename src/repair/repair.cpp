@@ -5,23 +5,8 @@
 #include <vector>
 
 #include "common/strings.h"
-#include "scan/scan_engine.h"
-#include "scan/scan_window.h"
 
 namespace repair {
-
-std::uint32_t StripHkey(const std::string& location) {
-  const std::string name = common::Trim(common::Before(location, "\\"));
-  for (std::uint32_t root = platform::kClassesRoot; root <= platform::kDynData; ++root) {
-    if (scan::HkeyText(root) == name) return root;
-  }
-  return 0;
-}
-
-std::string SplitSubKey(const std::string& location) {
-  const std::size_t slash = location.find('\\');
-  return slash == std::string::npos ? std::string() : location.substr(slash + 1);
-}
 
 long DeleteRegValue(platform::Registry& registry, std::uint32_t root, const std::string& path,
                     const std::string& name) {
@@ -34,58 +19,57 @@ long DeleteRegValue(platform::Registry& registry, std::uint32_t root, const std:
 }
 
 Repairer::Repairer(platform::Registry& registry, platform::FileSystem& files,
-                   common::TextSource& texts, RepairWindow& window, const scan::KeptTexts& kept,
-                   std::string backup_folder)
+                   common::TextSource& texts, const scan::ProblemList& problems,
+                   RepairWindow& window, platform::MessageBoxes& boxes,
+                   const scan::KeptTexts& kept, std::string backup_folder)
     : registry_(registry),
       files_(files),
       texts_(texts),
+      problems_(problems),
       window_(window),
+      boxes_(boxes),
       kept_(kept),
       backup_folder_(std::move(backup_folder)) {}
 
-Repairer::Place Repairer::PlaceOf(int position) {
-  const scan::ProblemEntry row = window_.ProblemRow(position);
-  return {position, StripHkey(row.location), SplitSubKey(row.location), row.value_name,
-          row.read_digest};
+int Repairer::Ask(const std::string& text, const char* title_id, unsigned style) {
+  return boxes_.Show(window_.MessageOwner(), text, texts_.GetText(title_id), style);
 }
 
 void Repairer::TellChanged(int changed) {
-  window_.ShowMessage(common::ReplaceAll(texts_.GetText(kChangedTextId), "%1",
-                                         std::to_string(changed)),
-                      texts_.GetText("HIVECARE_REGCLEANER_STRING_85"),
-                      scan::kMbOk | scan::kMbIconExclamation);
+  Ask(common::ReplaceAll(texts_.GetText(kChangedTextId), "%1", std::to_string(changed)),
+      "HIVECARE_REGCLEANER_STRING_85", platform::kMbOk | platform::kMbIconExclamation);
 }
 
 std::vector<int> Repairer::ChosenRows(bool selected_only) {
-  std::vector<bool> chosen(window_.ProblemRowCount(), !selected_only);
+  std::vector<int> rows;
   if (selected_only) {
     for (int row : window_.SelectedProblemRows()) {
-      if (row >= 0 && row < static_cast<int>(chosen.size())) chosen[row] = true;
+      if (row >= 0 && row < problems_.size()) rows.push_back(row);
     }
-  }
-  std::vector<Place> places;
-  for (int position = 0; position < static_cast<int>(chosen.size()); ++position) {
-    if (chosen[position]) places.push_back(PlaceOf(position));
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+  } else {
+    rows.resize(problems_.size());
+    for (int row = 0; row < problems_.size(); ++row) rows[row] = row;
   }
   // Key by key, whatever order the list shows: each key is opened once for
   // all its values, and the undo file names it once. Key paths compare as
   // the registry compares them, without case.
-  std::stable_sort(places.begin(), places.end(), [](const Place& a, const Place& b) {
-    return a.root != b.root ? a.root < b.root : common::LessIgnoringAsciiCase(a.path, b.path);
+  std::stable_sort(rows.begin(), rows.end(), [this](int a, int b) {
+    const scan::ProblemRow& first = problems_[a];
+    const scan::ProblemRow& second = problems_[b];
+    return first.root() != second.root()
+               ? first.root() < second.root()
+               : common::LessIgnoringAsciiCase(first.key_path(), second.key_path());
   });
-  // Only the positions are kept: the places of a large list would double
-  // the memory the undo file's values already take.
-  std::vector<int> rows;
-  rows.reserve(places.size());
-  for (const Place& place : places) rows.push_back(place.position);
   return rows;
 }
 
 RepairOutcome Repairer::Remove(bool selected_only) {
   undo_file_.clear();
-  if (window_.ProblemRowCount() == 0) return RepairOutcome::kNotAsked;
-  if (window_.ShowMessage(kept_.delete_question, texts_.GetText("HIVECARE_REGCLEANER_STRING_166"),
-                          scan::kMbYesNo | scan::kMbIconQuestion) != scan::kIdYes) {
+  if (problems_.empty()) return RepairOutcome::kNotAsked;
+  if (Ask(kept_.delete_question, "HIVECARE_REGCLEANER_STRING_166",
+          platform::kMbYesNo | platform::kMbIconQuestion) != platform::kIdYes) {
     return RepairOutcome::kDone;
   }
   // Everything chosen is saved and on disk before the first delete; no
@@ -97,17 +81,16 @@ RepairOutcome Repairer::Remove(bool selected_only) {
   journal.GiveFilesToAdministrators(access_);
   int changed = 0;
   for (const int position : rows) {
-    const Place place = PlaceOf(position);
-    if (journal.Save(place.root, place.path, place.name, place.read_digest) ==
-        UndoJournal::SaveResult::kChanged) {
+    const scan::ProblemRow& row = problems_[position];
+    if (journal.Save(row.root(), std::string(row.key_path()), std::string(row.value_name()),
+                     row.read_digest()) == UndoJournal::SaveResult::kChanged) {
       ++changed;
     }
   }
   if (!journal.empty() && !journal.Write(backup_folder_, window_.Now())) {
-    window_.ShowMessage(common::ReplaceAll(texts_.GetText("HIVECARE_REGCLEANER_STRING_312"),
-                                           "%1", backup_folder_),
-                        texts_.GetText("HIVECARE_REGCLEANER_STRING_85"),
-                        scan::kMbOk | scan::kMbIconExclamation);
+    Ask(common::ReplaceAll(texts_.GetText("HIVECARE_REGCLEANER_STRING_312"), "%1",
+                           backup_folder_),
+        "HIVECARE_REGCLEANER_STRING_85", platform::kMbOk | platform::kMbIconExclamation);
     return RepairOutcome::kUndoFailed;
   }
   // The window keeps its rows still while a repair runs (the scan, the
@@ -117,14 +100,15 @@ RepairOutcome Repairer::Remove(bool selected_only) {
   std::vector<int> repaired;
   bool stopped = false;
   for (std::size_t next = 0; !stopped && next < rows.size(); ++next) {
-    const Place place = PlaceOf(rows[next]);
+    const scan::ProblemRow& row = problems_[rows[next]];
     // Only what the undo file holds may go. A value that is gone (deleted
     // by an earlier row naming the same value, or by someone else since
     // the scan) is as repaired as one deleted now.
-    if (journal.DeleteIfAsSaved(place.root, place.path, place.name) != ValueState::kOther) {
-      repaired.push_back(place.position);
+    if (journal.DeleteIfAsSaved(row.root(), std::string(row.key_path()),
+                                std::string(row.value_name())) != ValueState::kOther) {
+      repaired.push_back(rows[next]);
     }
-    window_.Yield();
+    window_.PumpMessages();
     stopped = window_.RepairStopped();
   }
   std::sort(repaired.begin(), repaired.end());
@@ -138,10 +122,8 @@ RepairOutcome Repairer::Remove(bool selected_only) {
 }
 
 void Repairer::TellUndoHoldsUndeleted() {
-  window_.ShowMessage(common::ReplaceAll(texts_.GetText("HIVECARE_REGCLEANER_STRING_315"), "%1",
-                                         undo_file_),
-                      texts_.GetText("HIVECARE_REGCLEANER_STRING_85"),
-                      scan::kMbOk | scan::kMbIconExclamation);
+  Ask(common::ReplaceAll(texts_.GetText("HIVECARE_REGCLEANER_STRING_315"), "%1", undo_file_),
+      "HIVECARE_REGCLEANER_STRING_85", platform::kMbOk | platform::kMbIconExclamation);
 }
 
 std::string RepairDoneText(const std::string& text, const std::string& undo_file) {
@@ -157,9 +139,8 @@ bool Repairer::RemoveAndTell(bool selected_only, const char* done_id) {
   const RepairOutcome outcome = Remove(selected_only);
   if (outcome != RepairOutcome::kDone) return false;
   // The same message whatever was answered or repaired, naming the undo file.
-  window_.ShowMessage(RepairDoneText(texts_.GetText(done_id), undo_file_),
-                      texts_.GetText("HIVECARE_REGCLEANER_STRING_85"),
-                      scan::kMbOk | scan::kMbIconInformation);
+  Ask(RepairDoneText(texts_.GetText(done_id), undo_file_), "HIVECARE_REGCLEANER_STRING_85",
+      platform::kMbOk | platform::kMbIconInformation);
   return true;
 }
 

@@ -8,18 +8,15 @@
 #include "common/text_source.h"
 #include "platform/file_access.h"
 #include "platform/file_system.h"
+#include "platform/message_boxes.h"
 #include "platform/registry.h"
 #include "repair/repair_window.h"
 #include "repair/undo_journal.h"
 #include "scan/kept_texts.h"
+#include "scan/problem_list.h"
 
 namespace repair {
 
-// The root handle named before the first backslash of a location
-// (blanks around it ignored, letter case significant); 0 for any other name.
-std::uint32_t StripHkey(const std::string& location);
-// The text after the first backslash of a location: its key path.
-std::string SplitSubKey(const std::string& location);
 // The message after a repair: `text` with "%1" replaced by the undo file's
 // path, or without the paragraph (after a blank line) that holds "%1" when
 // there is no undo file.
@@ -41,12 +38,14 @@ enum class RepairOutcome {
   kStopped,     // the window is closing: ended after the current row
 };
 
-// The handlers of "Repair selected" and "Repair all".
+// The handlers of "Repair selected" and "Repair all": they delete the
+// values of rows of `problems`, the list `window` shows.
 class Repairer {
  public:
   // `backup_folder`: where the undo files go, beside the backups.
   Repairer(platform::Registry& registry, platform::FileSystem& files, common::TextSource& texts,
-           RepairWindow& window, const scan::KeptTexts& kept, std::string backup_folder);
+           const scan::ProblemList& problems, RepairWindow& window, platform::MessageBoxes& boxes,
+           const scan::KeptTexts& kept, std::string backup_folder);
 
   // Asks first, saves every chosen value (the selected rows', or all) into
   // an undo file, then deletes them. A row leaves the list when its value
@@ -64,15 +63,8 @@ class Repairer {
   void OnRemoveAll();
 
  private:
-  // Where the value of a chosen row stands.
-  struct Place {
-    int position;  // the row's
-    std::uint32_t root;
-    std::string path;
-    std::string name;
-    std::uint64_t read_digest;  // what the scan read there
-  };
-  Place PlaceOf(int position);
+  // A message box over the window; returns the answer (platform::MessageAnswer).
+  int Ask(const std::string& text, const char* title_id, unsigned style);
   // Tells that `changed` chosen values changed since the scan and stay.
   void TellChanged(int changed);
   // The undo file could not be rewritten after the repair: importing it
@@ -87,7 +79,9 @@ class Repairer {
   platform::Registry& registry_;
   platform::FileSystem& files_;
   common::TextSource& texts_;
+  const scan::ProblemList& problems_;
   RepairWindow& window_;
+  platform::MessageBoxes& boxes_;
   const scan::KeptTexts& kept_;
   std::string backup_folder_;
   platform::FileAccess* access_ = nullptr;

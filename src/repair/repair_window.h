@@ -1,5 +1,6 @@
-// What repair and the exclusion editing need of the main window. The window
-// implements it over its controls; tests implement it with plain data.
+// What repair and the exclusion editing need of the main window: its
+// selection and views (the rows themselves they read in the problem list).
+// The window implements it over its controls; tests with plain data.
 #pragma once
 
 #include <optional>
@@ -8,7 +9,6 @@
 
 #include "backup/backup_names.h"
 #include "scan/exclude_rule.h"
-#include "scan/problem_entry.h"
 
 namespace repair {
 
@@ -23,13 +23,11 @@ class RepairWindow {
  public:
   virtual ~RepairWindow() = default;
 
-  // The problem list (lvInvalidLoc), rows by 0-based position.
-  virtual int ProblemRowCount() = 0;
-  virtual scan::ProblemEntry ProblemRow(int index) = 0;
-  // The positions of the selected rows, ascending.
+  // The problem list's selection, by 0-based positions in the problem list
+  // (scan::ProblemList) the window shows, ascending.
   virtual std::vector<int> SelectedProblemRows() = 0;
-  // Takes the rows at these positions (ascending) out in one pass; the
-  // rows that stay keep their selection.
+  // Takes the rows at these positions (ascending) out of the problem list
+  // and the view in one pass; the rows that stay keep their selection.
   virtual void RemoveProblemRows(const std::vector<int>& positions) = 0;
   virtual std::optional<int> SelectedProblemRow() = 0;  // the focused/first selected row
 
@@ -42,13 +40,15 @@ class RepairWindow {
   // The exclusion dialog (frmExcludeLocation), modal, filled with `initial`.
   virtual ExcludeDialogResult ShowExcludeDialog(const ExcludeDialogResult& initial) = 0;
 
-  virtual void Yield() = 0;
+  // Lets the window handle what is queued (repaint, a click on close, ...).
+  virtual void PumpMessages() = 0;
   // True once the user asked to close the window while a repair runs: the
   // repair ends after its current row and tells nothing more.
   virtual bool RepairStopped() = 0;
   // Local time now; names the undo file of a repair.
   virtual backup::Moment Now() = 0;
-  virtual int ShowMessage(const std::string& text, const std::string& title, unsigned style) = 0;
+  // What the repair's message boxes are shown over (a window handle, or null).
+  virtual void* MessageOwner() = 0;
   virtual void SetCountLabel(const std::string& text) = 0;
   // "Repair all" hides the main window and shows the start page.
   virtual void HideMainWindow() = 0;

@@ -10,8 +10,7 @@ namespace scan {
 
 void ScanEngine::AddtoList(std::uint32_t sRootKey, const std::string& sKeyLocation,
                            const std::string& sKeyname, const std::string& sKeyValue,
-                           std::uint32_t vType, const std::string& sReason,
-                           std::uint64_t read_digest) {
+                           std::uint32_t vType, int sReason, std::uint64_t read_digest) {
   if (common::Contains(sKeyValue, ":\\") && window_.SkipCdLan()) {
     const int type = DriveTypeOf(check_.Drives(), DriveRootOf(sKeyValue));
     if (type == platform::kDriveNetwork || type == platform::kDriveCdRom ||
@@ -20,8 +19,8 @@ void ScanEngine::AddtoList(std::uint32_t sRootKey, const std::string& sKeyLocati
     }
   }
 
-  window_.AppendProblem({HkeyText(sRootKey) + "\\" + sKeyLocation, sKeyname, sKeyValue, sReason,
-                         std::to_string(vType), "", read_digest});
+  window_.AppendProblem(
+      {sRootKey, sKeyLocation, sKeyname, sKeyValue, vType, sReason, read_digest, area_});
   ++problem_count_;
   window_.SetCountLabel(std::to_string(problem_count_) + kept_.count_suffix);
   StepProgress();

@@ -63,7 +63,7 @@ void ScanEngine::ScanComKey(std::uint32_t root, const std::string& path) {
     const ValueText value = reader_.EnumValueText(key.key, index);
     const int entry = ComRuleEntry(path, value);
     if (entry != kNoRecord) {
-      AddtoList(root, path, value.name, value.text, value.type, kept_.reason[entry],
+      AddtoList(root, path, value.name, value.text, value.type, entry,
                 value.read_digest);
     }
     window_.Yield();

@@ -34,7 +34,7 @@ void ScanEngine::ScanExtensionKey(std::uint32_t root, const std::string& path) {
   if (key.key == 0) return;
   const KeyCounts counts = reader_.QueryKeyCounts(key.key);
   if (!common::Contains(path, "\\") && counts.values == 0 && counts.subkeys == 0) {
-    AddtoList(root, path, "", "", platform::kRegSz, kept_.reason[12]);
+    AddtoList(root, path, "", "", platform::kRegSz, 12);
     return;
   }
 
@@ -42,7 +42,7 @@ void ScanEngine::ScanExtensionKey(std::uint32_t root, const std::string& path) {
     const ValueText value = reader_.EnumValueText(key.key, index);
     window_.SetStatusPanel(2, path + " : " + value.name);
     if (IsBrokenDriveReference(path, value)) {
-      AddtoList(root, path, value.name, value.text, value.type, kept_.reason[0],
+      AddtoList(root, path, value.name, value.text, value.type, 0,
                 value.read_digest);
     }
     window_.Yield();

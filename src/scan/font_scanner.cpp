@@ -34,7 +34,7 @@ void ScanEngine::ScanFontKey(std::uint32_t root, const std::string& path) {
   for (std::uint32_t index = 0; index < counts.values; ++index) {
     const ValueText value = reader_.EnumValueText(key.key, index);
     if (!value.text.empty() && !check_.CheckValid(FontFileCandidate(fonts_folder, value.text))) {
-      AddtoList(root, path, value.name, value.text, value.type, kept_.reason[11],
+      AddtoList(root, path, value.name, value.text, value.type, 11,
                 value.read_digest);
     }
     if (ScanStopped()) break;

@@ -109,7 +109,7 @@ void ScanEngine::WalkKey(std::uint32_t root, const std::string& path) {
   for (std::uint32_t index = 0; index < counts.values; ++index) {
     const ValueText value = reader_.EnumValueText(key.key, index);
     if (IsBrokenDriveReference(path, value)) {
-      AddtoList(root, path, value.name, value.text, value.type, kept_.reason[0],
+      AddtoList(root, path, value.name, value.text, value.type, 0,
                 value.read_digest);
     }
     window_.Yield();

@@ -38,11 +38,11 @@ class ScanEngine {
   // letter case ignored as the registry ignores it.
   bool InExcludeList(const std::string& strkey);
   // Records one problem unless the CD-ROM/network filter drops it.
+  // `sReason`: its entry in the reason table (KeptTexts::reason);
   // `read_digest`: ValueDigest of the value as read (kNothingRead for none).
   void AddtoList(std::uint32_t sRootKey, const std::string& sKeyLocation,
                  const std::string& sKeyname, const std::string& sKeyValue,
-                 std::uint32_t vType, const std::string& sReason,
-                 std::uint64_t read_digest = kNothingRead);
+                 std::uint32_t vType, int sReason, std::uint64_t read_digest = kNothingRead);
   // True when the scan button shows a start caption again.
   bool ScanStopped();
   // The captions that mean "not scanning": the idle one and the restart one.
@@ -113,6 +113,8 @@ class ScanEngine {
   // "<SID>\SOFTWARE" of the current user, upper case, while a scan of the
   // area "HKCU" runs; empty otherwise.
   std::string current_user_software_;
+  // The code of the area whose scanner runs: the problems it finds name it.
+  std::string area_;
   std::int32_t problem_count_ = 0;
   int progress_ = 0;
 };

@@ -61,6 +61,7 @@ void ScanEngine::ScanKey(const std::string& skey) {
   };
   for (const Area& area : kAreas) {
     if (skey != area.code) continue;
+    area_ = area.code;
     for (const std::string& start : area.start_keys) {
       // A start key this Windows does not have (the VxD services since
       // Windows 2000, the 9x font list) holds nothing to scan and is no key
@@ -107,7 +108,7 @@ void ScanEngine::RunAreas() {
     if (ScanStopped()) break;
   }
   current_user_software_.clear();
-  if (!area_scanned) window_.ShowMessage(kept_.no_area, "", kMbOk);
+  if (!area_scanned) window_.ShowMessage(kept_.no_area, "", platform::kMbOk);
 }
 
 void ScanEngine::CloseScan() {
@@ -119,7 +120,7 @@ void ScanEngine::CloseScan() {
   window_.StopClip();
   window_.ShowMessage(texts_.GetText("HIVECARE_REGCLEANER_STRING_91"),
                       texts_.GetText("HIVECARE_REGCLEANER_STRING_92"),
-                      kMbOk | kMbIconInformation);
+                      platform::kMbOk | platform::kMbIconInformation);
   window_.EnableProblemList(true);
 
   const std::string count = std::to_string(problem_count_);

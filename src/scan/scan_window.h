@@ -11,22 +11,12 @@
 #undef Yield
 #endif
 
+#include "platform/message_boxes.h"
 #include "scan/exclude_rule.h"
 #include "scan/problem_entry.h"
 #include "scan/scan_area.h"
 
 namespace scan {
-
-// Message box styles and answers, by their Windows numbers.
-enum MessageStyle : unsigned {
-  kMbOk = 0x0,
-  kMbOkCancel = 0x1,
-  kMbYesNo = 0x4,
-  kMbIconQuestion = 0x20,
-  kMbIconExclamation = 0x30,
-  kMbIconInformation = 0x40,
-};
-enum MessageAnswer : int { kIdOk = 1, kIdCancel = 2, kIdYes = 6, kIdNo = 7 };
 
 class ScanWindow {
  public:

@@ -18,7 +18,7 @@ void ScanEngine::ScanSharedDlls(std::uint32_t root, const std::string& path) {
     // The reader gives the name cut at its NUL and trimmed: a name of
     // blanks reads as the default value's, which names no file.
     if (!value.name.empty() && !check_.CheckValid(value.name)) {
-      AddtoList(root, path, value.name, value.text, value.type, kept_.reason[10],
+      AddtoList(root, path, value.name, value.text, value.type, 10,
                 value.read_digest);
     }
     window_.Yield();

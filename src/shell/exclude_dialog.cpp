@@ -170,7 +170,7 @@ void ExcludeDialog::OnOk() {
   if (problem != repair::ExcludeTextProblem::kNone) {
     boxes_.Show(hwnd(), texts_.GetText(repair::ExcludeTextMessageId(problem)),
                 texts_.GetText("HIVECARE_EXCLUDE_STRING_5"),
-                scan::kMbOk | scan::kMbIconInformation);
+                platform::kMbOk | platform::kMbIconInformation);
     SetFocus(location);
     return;
   }

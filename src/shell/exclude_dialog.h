@@ -4,7 +4,6 @@
 #pragma once
 
 #include <windows.h>
-#undef Yield  // an empty macro of 16-bit Windows that would swallow RepairWindow::Yield
 
 #include <string>
 

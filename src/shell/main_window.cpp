@@ -36,8 +36,10 @@ MainWindow::MainWindow(platform::Registry& registry, platform::FileSystem& files
       fonts_(layout_.dpi()),
       link_art_(layout_.dpi()),
       engine_(registry, files, texts, *this, kept_),
-      repairer_(registry, files, texts, *this, kept_, backup::BackupFolder(program_folder_)),
-      exclusions_(files, texts, *this, kept_, program_folder_ + "\\Exclude.lst") {}
+      repairer_(registry, files, texts, problems_, *this, boxes, kept_,
+                backup::BackupFolder(program_folder_)),
+      exclusions_(files, texts, problems_, *this, boxes, kept_,
+                  program_folder_ + "\\Exclude.lst") {}
 
 MainWindow::~MainWindow() {
   Destroy();  // the controls go before the fonts and brushes they use
@@ -173,7 +175,7 @@ void MainWindow::OnCommand(int id, int code) {
       if (!repair_running_) exclusions_.OnAddToExcludeList();
       break;
     case kChkSkipCDLan:
-      repair::StoreSkipCdLan(registry_, texts_, *this, SkipCdLan());
+      repair::StoreSkipCdLan(registry_, texts_, boxes_, hwnd(), SkipCdLan());
       break;
     default:
       break;
@@ -195,7 +197,7 @@ void MainWindow::OnNotify(NMHDR& header) {
                              ((change.uNewState ^ change.uOldState) & LVIS_STATEIMAGEMASK);
   if (!check_changed || change.iItem < 0) return;
   if (header.idFrom == kLvLocations) {
-    repair::StoreScanAreas(registry_, texts_, *this, ScanAreas());
+    repair::StoreScanAreas(registry_, texts_, boxes_, hwnd(), ScanAreas());
   } else if (header.idFrom == kLvExclude &&
              change.iItem < static_cast<int>(rules_.size())) {
     rules_[change.iItem].enabled = ListView_GetCheckState(header.hwndFrom, change.iItem) != 0;
@@ -210,7 +212,7 @@ void MainWindow::OnClose() {
     close_after_repair_ = true;
     return;
   }
-  repair::StoreScanAreas(registry_, texts_, *this, ScanAreas());
+  repair::StoreScanAreas(registry_, texts_, boxes_, hwnd(), ScanAreas());
   DestroyWindow(hwnd());
 }
 
@@ -425,14 +427,14 @@ void MainWindow::ShowPendingProgress() {
 }
 
 void MainWindow::ClearProblems() {
-  problems_.clear();
+  problems_.Clear();
   ListView_SetItemState(control(kLvInvalidLoc), -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
   ShowProblemCount();
   DrawProblems();
 }
 
 void MainWindow::AppendProblem(const scan::ProblemEntry& entry) {
-  problems_.insert(problems_.begin() + ProblemRowPlace(entry), scan::PackedProblem(entry));
+  problems_.Insert(ProblemRowPlace(entry), entry);
   problem_count_stale_ = true;
   // Outside a scan (the list is disabled while one runs) the row counts at
   // once and shows when the window next handles its messages.
@@ -454,7 +456,7 @@ void MainWindow::ShowProblemCount() {
     SendMessageW(list, WM_SETREDRAW, FALSE, 0);
     problems_drawing_ = false;
   }
-  ListView_SetItemCountEx(list, static_cast<int>(problems_.size()),
+  ListView_SetItemCountEx(list, problems_.size(),
                           LVSICF_NOSCROLL | LVSICF_NOINVALIDATEALL);
   problem_count_stale_ = false;
 }
@@ -472,13 +474,12 @@ void MainWindow::DrawProblems() {
 
 void MainWindow::GiveProblemText(NMLVDISPINFOW& info) {
   LVITEMW& item = info.item;
-  if (!(item.mask & LVIF_TEXT) || item.iItem < 0 ||
-      item.iItem >= static_cast<int>(problems_.size()) || item.cchTextMax <= 0) {
+  if (!(item.mask & LVIF_TEXT) || item.iItem < 0 || item.iItem >= problems_.size() ||
+      item.cchTextMax <= 0) {
     return;
   }
-  const bool known_column = item.iSubItem >= 0 && item.iSubItem < kProblemColumns;
-  platform::Utf8ToWide(known_column ? problems_[item.iItem].Cell(item.iSubItem)
-                                    : std::string_view(),
+  // The row's text is made as the list asks for it: the model keeps none.
+  platform::Utf8ToWide(scan::ProblemCellText(problems_[item.iItem], item.iSubItem, kept_.reason),
                        &problem_text_);
   // The list's buffer, cut to its size (lstrcpyn ends at a NUL inside the text too).
   lstrcpynW(item.pszText, problem_text_.c_str(), item.cchTextMax);
@@ -544,7 +545,7 @@ void MainWindow::EnableLink(int index, bool enabled) {
 // Closed during a scan, the program is ending: the unwinding scan has
 // nothing left to tell anyone.
 int MainWindow::ShowMessage(const std::string& text, const std::string& title, unsigned style) {
-  if (!hwnd()) return scan::kIdOk;
+  if (!hwnd()) return platform::kIdOk;
   // The window behind the message shows what the scan has come to.
   if (problem_count_stale_ || pending_count_label_) {
     ShowProblemCount();
@@ -568,10 +569,6 @@ std::vector<scan::ScanArea> MainWindow::ScanAreas() {
 }
 
 // repair::RepairWindow
-
-int MainWindow::ProblemRowCount() { return static_cast<int>(problems_.size()); }
-
-scan::ProblemEntry MainWindow::ProblemRow(int index) { return problems_.at(index).Unpack(); }
 
 std::vector<int> MainWindow::SelectedProblemRows() {
   HWND list = control(kLvInvalidLoc);
@@ -597,21 +594,13 @@ void MainWindow::RemoveProblemRows(const std::vector<int>& positions) {
   if (positions.empty()) return;
   HWND list = control(kLvInvalidLoc);
   const int focused = ListView_GetNextItem(list, -1, LVNI_FOCUSED);
+  const std::vector<int> before = SelectedProblemRows();
   // Where each row that stays goes; -1 for the rows that leave.
-  std::vector<int> moved(problems_.size(), 0);
-  for (int position : positions) moved.at(position) = -1;
-  int kept = 0;
-  for (std::size_t row = 0; row < problems_.size(); ++row) {
-    if (moved[row] < 0) continue;
-    moved[row] = kept;
-    if (static_cast<int>(row) != kept) problems_[kept] = std::move(problems_[row]);
-    ++kept;
-  }
+  const std::vector<int> moved = problems_.Remove(positions);
   std::vector<int> selected;
-  for (int row : SelectedProblemRows()) {
+  for (int row : before) {
     if (row < static_cast<int>(moved.size()) && moved[row] >= 0) selected.push_back(moved[row]);
   }
-  problems_.erase(problems_.begin() + kept, problems_.end());
   ShowProblemCount();
   DrawProblems();
   const bool focus_stays = focused >= 0 && focused < static_cast<int>(moved.size()) &&

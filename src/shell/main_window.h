@@ -1,13 +1,14 @@
 // tidemark's main window (frmRegCleaner): the problem list a scan fills,
 // the scan button, the count line, the links and the two pages laid over
-// the list. It is the view of the scan, the repair and the exclusion list:
-// they reach the controls only through scan::ScanWindow and
-// repair::RepairWindow, and each runs inside the click handler that starts it.
+// the list. It is the view of the scan, the repair and the exclusion list,
+// and holds the problem list (scan::ProblemList) they share: they reach the
+// controls only through scan::ScanWindow and repair::RepairWindow, and each
+// runs inside the click handler that starts it.
 #pragma once
 
 #include <windows.h>
 #include <commctrl.h>
-#undef Yield  // an empty macro of 16-bit Windows that would swallow RepairWindow::Yield
+#undef Yield  // an empty macro of 16-bit Windows that would swallow ScanWindow::Yield
 
 #include <map>
 #include <memory>
@@ -23,7 +24,7 @@
 #include "repair/repair.h"
 #include "repair/repair_window.h"
 #include "scan/kept_texts.h"
-#include "scan/packed_problem.h"
+#include "scan/problem_list.h"
 #include "scan/scan_engine.h"
 #include "scan/scan_window.h"
 #include "platform/win32/single_instance.h"
@@ -102,11 +103,12 @@ class MainWindow : public BaseWindow<MainWindow>,
   StartPage* start_page() const;
   // A control by its ID (null for an unknown one); the window for 0.
   HWND control(int id) const;
+  // The rows lvInvalidLoc shows, in its order.
+  const scan::ProblemList& problems() const { return problems_; }
 
   LRESULT HandleMessage(UINT msg, WPARAM wparam, LPARAM lparam);
 
-  // scan::ScanWindow (Yield, ShowMessage and SetCountLabel serve
-  // repair::RepairWindow too)
+  // scan::ScanWindow (SetCountLabel serves repair::RepairWindow too)
   std::string ScanCaption() override { return scan_caption_; }
   void SetScanCaption(const std::string& caption) override;
   void SetScanLinkCaption(const std::string& caption) override;
@@ -129,8 +131,6 @@ class MainWindow : public BaseWindow<MainWindow>,
   std::string ProgramFolder() override { return program_folder_; }
 
   // repair::RepairWindow
-  int ProblemRowCount() override;
-  scan::ProblemEntry ProblemRow(int index) override;
   std::vector<int> SelectedProblemRows() override;
   void RemoveProblemRows(const std::vector<int>& positions) override;
   std::optional<int> SelectedProblemRow() override;
@@ -141,6 +141,8 @@ class MainWindow : public BaseWindow<MainWindow>,
   repair::ExcludeDialogResult ShowExcludeDialog(
       const repair::ExcludeDialogResult& initial) override;
   void HideMainWindow() override;
+  void PumpMessages() override { Yield(); }
+  void* MessageOwner() override { return hwnd(); }
   backup::Moment Now() override;
   bool RepairStopped() override { return close_after_repair_; }
   void ShowStartPage() override;
@@ -248,7 +250,7 @@ class MainWindow : public BaseWindow<MainWindow>,
   std::string sort_tags_[kProblemColumns];
   int sort_column_ = -1;  // none until the first header click
   // The problem list's model, in the order the list shows it.
-  std::vector<scan::PackedProblem> problems_;
+  scan::ProblemList problems_;
   bool problem_count_stale_ = false;  // rows appended since the list last counted
   bool sort_pending_ = false;         // rows a running scan appended await the sort
   bool problems_drawing_ = true;      // the list's drawing is on

@@ -4,8 +4,9 @@
 // ascending. The sorting stays on: rows a later scan adds take their place
 // in the order.
 //
-// The rows are the window's model: they are sorted there, by keys made once
-// per row, and the list shows the new order with its selection kept.
+// The rows are the problem list (scan::ProblemList): they are sorted there,
+// by keys made once per row from the texts the column shows, and the list
+// shows the new order with its selection kept.
 #include "shell/main_window.h"
 
 #include <commctrl.h>
@@ -31,7 +32,7 @@ int Compare(const std::wstring& a, const std::wstring& b, bool descending) {
 
 // The same comparison as bytes: sort keys compare as the texts do. One
 // call into a buffer that fits most keys; only a longer key asks its size.
-std::string SortKey(const std::wstring& text, std::vector<wchar_t>& buffer) {
+std::string_view SortKey(const std::wstring& text, std::vector<wchar_t>& buffer) {
   const DWORD flags = LCMAP_SORTKEY | NORM_IGNORECASE;
   const int length = static_cast<int>(text.size());
   if (buffer.size() < text.size() * 4 + 64) buffer.resize(text.size() * 4 + 64);
@@ -46,7 +47,7 @@ std::string SortKey(const std::wstring& text, std::vector<wchar_t>& buffer) {
   const char* key = reinterpret_cast<const char*>(buffer.data());
   const std::size_t size = static_cast<std::size_t>(std::max(bytes, 0));
   // The key ends at its terminating zero byte.
-  return std::string(key, std::find(key, key + size, '\0'));
+  return std::string_view(key, std::find(key, key + size, '\0') - key);
 }
 
 }  // namespace
@@ -66,30 +67,34 @@ void MainWindow::SortProblems() {
   const int column = sort_column_;
   const bool descending = sort_tags_[column] == "D";
 
-  std::vector<std::string> keys(problems_.size());
+  // The keys end to end in one buffer: a hundred thousand strings of their
+  // own would cost more than the rows.
+  std::string keys;
+  std::vector<std::size_t> key_ends(problems_.size());
   std::vector<wchar_t> buffer;
   std::wstring text;
-  for (std::size_t row = 0; row < problems_.size(); ++row) {
-    platform::Utf8ToWide(problems_[row].Cell(column), &text);
-    keys[row] = SortKey(text, buffer);
+  for (int row = 0; row < problems_.size(); ++row) {
+    platform::Utf8ToWide(scan::ProblemCellText(problems_[row], column, kept_.reason), &text);
+    keys += SortKey(text, buffer);
+    key_ends[row] = keys.size();
   }
+  const auto key = [&](int row) {
+    const std::size_t begin = row == 0 ? 0 : key_ends[row - 1];
+    return std::string_view(keys).substr(begin, key_ends[row] - begin);
+  };
   // order[new position] = old position; equal rows keep their order.
   std::vector<int> order(problems_.size());
   std::iota(order.begin(), order.end(), 0);
   std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-    return descending ? keys[b] < keys[a] : keys[a] < keys[b];
+    return descending ? key(b) < key(a) : key(a) < key(b);
   });
+  keys = std::string();
 
   HWND list = control(kLvInvalidLoc);
   const int focused = ListView_GetNextItem(list, -1, LVNI_FOCUSED);
   std::vector<int> place(problems_.size());  // old position -> new position
-  std::vector<scan::PackedProblem> sorted;
-  sorted.reserve(problems_.size());
-  for (std::size_t now = 0; now < order.size(); ++now) {
-    place[order[now]] = static_cast<int>(now);
-    sorted.push_back(std::move(problems_[order[now]]));
-  }
-  problems_ = std::move(sorted);
+  for (std::size_t now = 0; now < order.size(); ++now) place[order[now]] = static_cast<int>(now);
+  problems_.Reorder(order);
   std::vector<int> selected;
   for (int row : SelectedProblemRows()) {
     if (row < static_cast<int>(place.size())) selected.push_back(place[row]);
@@ -109,16 +114,18 @@ void MainWindow::SortProblems() {
 int MainWindow::ProblemRowPlace(const scan::ProblemEntry& entry) {
   if (sort_column_ >= 0 && !IsWindowEnabled(control(kLvInvalidLoc))) {
     sort_pending_ = true;
-    return static_cast<int>(problems_.size());
+    return problems_.size();
   }
   int low = 0;
-  int high = static_cast<int>(problems_.size());
+  int high = problems_.size();
   if (sort_column_ < 0) return high;
   const bool descending = sort_tags_[sort_column_] == "D";
-  const std::wstring text = platform::Utf8ToWide(scan::ProblemCell(entry, sort_column_));
+  const std::wstring text =
+      platform::Utf8ToWide(scan::ProblemCellText(entry, sort_column_, kept_.reason));
   while (low < high) {
     const int middle = low + (high - low) / 2;
-    const std::wstring cell = platform::Utf8ToWide(problems_[middle].Cell(sort_column_));
+    const std::wstring cell = platform::Utf8ToWide(
+        scan::ProblemCellText(problems_[middle], sort_column_, kept_.reason));
     if (Compare(text, cell, descending) < 0) {
       high = middle;
     } else {

@@ -112,8 +112,8 @@ TEST_F(ComScannerTest, JudgesEachValueByTheFirstRuleWhoseConditionHolds) {
       EXPECT_TRUE(window.problems.empty()) << label;
     } else {
       EXPECT_EQ(window.problems,
-                (std::vector<scan::ProblemEntry>{{"HKEY_LOCAL_MACHINE\\" + key, c.name, c.data,
-                                                  "Reason " + std::to_string(c.entry), "1", ""}}))
+                (std::vector<scan::ProblemEntry>{{platform::kLocalMachine, key, c.name, c.data,
+                                                  1, c.entry}}))
           << label;
     }
     EXPECT_EQ(registry.OpenHandleCount(), 0u) << label;

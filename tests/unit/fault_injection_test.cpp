@@ -95,13 +95,13 @@ class FaultFixture : public testing::Test {
     scan_window.caption = kept.stop_caption;
     scan::ScanEngine engine(scanning, files, texts, scan_window, kept);
     engine.WalkKey(kCurrentUser, kKey);
-    for (const scan::ProblemEntry& row : scan_window.problems) {
-      repair_window.problems.push_back({row, false});
-    }
+    for (const scan::ProblemEntry& row : scan_window.problems) repair_window.problems.Append(row);
+    repair_window.selected.resize(repair_window.problems.size());
   }
 
   repair::RepairOutcome RepairAll() {
-    repair::Repairer repairer(repairing, files, texts, repair_window, kept, kBackups);
+    repair::Repairer repairer(repairing, files, texts, repair_window.problems, repair_window,
+                              repair_window, kept, kBackups);
     const repair::RepairOutcome outcome = repairer.Remove(false);
     undo_file = repairer.undo_file();
     return outcome;
@@ -109,8 +109,8 @@ class FaultFixture : public testing::Test {
 
   std::vector<std::string> RowsLeft() const {
     std::vector<std::string> names;
-    for (const fakes::ListedProblem& row : repair_window.problems) {
-      names.push_back(row.entry.value_name);
+    for (int row = 0; row < repair_window.problems.size(); ++row) {
+      names.emplace_back(repair_window.problems[row].value_name());
     }
     return names;
   }
@@ -360,7 +360,8 @@ TEST_P(FileFaultTest, AnExclusionListThatCannotBeWrittenKeepsTheOldFile) {
     repair_window.messages.clear();
     repair_window.rules = {{"C:\\new", "", true}};
     files.FailReplace("Exclude.lst", GetParam());
-    repair::ExclusionEditor editor(files, texts, repair_window, kept, kExcludeFile);
+    repair::ExclusionEditor editor(files, texts, repair_window.problems, repair_window,
+                                   repair_window, kept, kExcludeFile);
 
     editor.OnRuleChecked();
     EXPECT_EQ(files.failures(), old_list ? 1 : 2);
@@ -416,8 +417,8 @@ TEST_P(SettingsFaultTest, ARefusedSettingKeepsTheStoredOneAndSaysSo) {
   const RegistryFault& fault = GetParam().fault;
   repairing.Add(fault);
 
-  repair::StoreSkipCdLan(repairing, texts, repair_window, false);
-  repair::StoreScanAreas(repairing, texts, repair_window, areas);
+  repair::StoreSkipCdLan(repairing, texts, repair_window, nullptr, false);
+  repair::StoreScanAreas(repairing, texts, repair_window, nullptr, areas);
 
   EXPECT_TRUE(repairing.AllFired());
   // Every other value is stored; the refused one is as it was.

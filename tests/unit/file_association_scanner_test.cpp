@@ -40,10 +40,10 @@ TEST_F(FileAssociationScannerTest, WalksTheExtensionsThatNameAFileType) {
   // Sub-keys in name order, values in the order they were made.
   EXPECT_EQ(window.problems,
             (std::vector<scan::ProblemEntry>{
-                {"HKEY_CLASSES_ROOT\\.txt\\OpenWithList\\notepad.exe", "",
-                 "C:\\Missing\\notepad.exe %1", "Reason 0", "1", ""},
-                {"HKEY_CLASSES_ROOT\\.txt\\ShellNew", "FileName", "C:\\Missing\\template.txt",
-                 "Reason 0", "1", ""}}));
+                {kClassesRoot, ".txt\\OpenWithList\\notepad.exe", "",
+                 "C:\\Missing\\notepad.exe %1", 1, 0},
+                {kClassesRoot, ".txt\\ShellNew", "FileName", "C:\\Missing\\template.txt", 1,
+                 0}}));
   EXPECT_EQ(window.Calls("SetStatusPanel"),
             (Lines{"SetStatusPanel 2 .txt : ",
                    "SetStatusPanel 2 .txt\\OpenWithList\\notepad.exe : ",
@@ -60,7 +60,7 @@ TEST_F(FileAssociationScannerTest, RecordsAnExtensionKeyThatHoldsNothing) {
   engine.ScanExtensionKey(kClassesRoot, ".full\\Empty");  // only an extension key itself
   engine.ScanExtensionKey(kClassesRoot, ".missing");      // and only one that opens
   EXPECT_EQ(window.problems, (std::vector<scan::ProblemEntry>{
-                                 {"HKEY_CLASSES_ROOT\\.empty", "", "", "Reason 12", "1", ""}}));
+                                 {kClassesRoot, ".empty", "", "", 1, 12}}));
 }
 
 TEST_F(FileAssociationScannerTest, LeavesExcludedValuesAndKeysAlone) {

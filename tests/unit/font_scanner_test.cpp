@@ -47,8 +47,8 @@ TEST_F(FontScannerTest, JudgesTheFontFileOfEachValue) {
     engine.ScanKey("FONT");
     if (recorded) {
       EXPECT_EQ(window.problems,
-                (std::vector<scan::ProblemEntry>{{std::string("HKEY_LOCAL_MACHINE\\") + kNtFonts,
-                                                  "Face (TrueType)", data, "Reason 11", "1", ""}}));
+                (std::vector<scan::ProblemEntry>{{platform::kLocalMachine, kNtFonts,
+                                                  "Face (TrueType)", data, 1, 11}}));
     } else {
       EXPECT_TRUE(window.problems.empty()) << data;
     }

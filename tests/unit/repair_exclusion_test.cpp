@@ -138,7 +138,7 @@ class ExclusionEditorTest : public testing::Test {
   fakes::EchoTextSource texts;
   const scan::KeptTexts kept = scan::KeptTexts::Load(texts);
   fakes::ScriptedRepairWindow window;
-  repair::ExclusionEditor editor{files, texts, window, kept, kFile};
+  repair::ExclusionEditor editor{files, texts, window.problems, window, window, kept, kFile};
 };
 
 TEST_F(ExclusionEditorTest, LoadReplacesTheRulesOnlyWhenTheFileExists) {
@@ -156,7 +156,7 @@ TEST_F(ExclusionEditorTest, LoadReplacesTheRulesOnlyWhenTheFileExists) {
 TEST_F(ExclusionEditorTest, AFileThatCannotBeReadLeavesNoRules) {
   UnreadableTexts unreadable;
   unreadable.AddFile(kFile, "a;;Yes;;True\r\n");
-  repair::ExclusionEditor reader{unreadable, texts, window, kept, kFile};
+  repair::ExclusionEditor reader{unreadable, texts, window.problems, window, window, kept, kFile};
   window.rules = {{"old", kNo, true}};
   reader.LoadExclude();
   EXPECT_TRUE(window.rules.empty());
@@ -256,7 +256,7 @@ TEST_F(ExclusionEditorTest, EditReadsTheOptionInTheCurrentLanguage) {
   EXPECT_FALSE(window.dialog_inputs[0].must_begin);  // "Ja" is not this language's text
   EXPECT_EQ(window.messages.back(),
             (fakes::ShownMessage{"HIVECARE_REGCLEANER_STRING_23",
-                                 "HIVECARE_REGCLEANER_STRING_166", scan::kMbYesNo}));
+                                 "HIVECARE_REGCLEANER_STRING_166", platform::kMbYesNo}));
   EXPECT_EQ(FileText(), std::string("a;;") + kYes + ";;False\r\nc;;" + kYes + ";;True\r\n");
   EXPECT_EQ(window.log.back(), "ScrollExcludeRuleIntoView 1");
 
@@ -279,7 +279,7 @@ TEST_F(ExclusionEditorTest, EditAndRemoveNeedASelectionAndAYes) {
   EXPECT_TRUE(window.messages.empty());
 
   window.selected_rule = 0;
-  Question(scan::kIdNo);
+  Question(platform::kIdNo);
   window.dialog_answers = {{true, "b", false}};
   editor.OnExcludeButton(1);
   editor.OnExcludeButton(2);
@@ -322,31 +322,32 @@ TEST_F(ExclusionEditorTest, AFailedSaveKeepsTheFileAndSaysSo) {
   EXPECT_EQ(window.messages,
             (std::vector<fakes::ShownMessage>{{"HIVECARE_REGCLEANER_STRING_310",
                                                "HIVECARE_REGCLEANER_STRING_311",
-                                               scan::kMbOk | scan::kMbIconExclamation}}));
+                                               platform::kMbOk | platform::kMbIconExclamation}}));
   EXPECT_EQ(window.rules, (std::vector<ExcludeRule>{{"a", "No", true}}));  // as the file holds
 }
 
 TEST_F(ExclusionEditorTest, AProblemBecomesARuleBelowItsRoot) {
-  window.problems = {{{"HKEY_CURRENT_USER\\software\\Vendor", "Tool", "", "", "1", ""}, true},
-                     {{"HKEY_USERS\\x", "", "", "", "1", ""}, false}};
+  window.SetRows({{{platform::kCurrentUser, "software\\Vendor", "Tool", "", 1}, true},
+                  {{platform::kUsers, "x", "", "", 1}, false}});
   window.selected_problem = 0;
   editor.OnAddToExcludeList();
 
   EXPECT_EQ(window.messages.front(),
             (fakes::ShownMessage{"HIVECARE_REGCLEANER_STRING_26", "HIVECARE_REGCLEANER_STRING_27",
-                                 scan::kMbYesNo | scan::kMbIconQuestion}));
+                                 platform::kMbYesNo | platform::kMbIconQuestion}));
   EXPECT_EQ(window.rules, (std::vector<ExcludeRule>{{"software\\Vendor", kYes, true}}));
   EXPECT_EQ(FileText(), std::string("software\\Vendor;;") + kYes + ";;True\r\n");
   ASSERT_EQ(window.problems.size(), 1u);
-  EXPECT_EQ(window.problems[0].entry.location, "HKEY_USERS\\x");
+  EXPECT_EQ(window.problems[0].root(), platform::kUsers);
+  EXPECT_EQ(window.problems[0].key_path(), "x");
 }
 
 TEST_F(ExclusionEditorTest, AddToExcludeListNeedsAYesAndASelection) {
-  window.problems = {{{"HKEY_USERS\\x", "", "", "", "1", ""}, false}};
-  Question(scan::kIdNo);
+  window.SetRows({{{platform::kUsers, "x", "", "", 1}, false}});
+  Question(platform::kIdNo);
   window.selected_problem = 0;
   editor.OnAddToExcludeList();
-  Question(scan::kIdYes);
+  Question(platform::kIdYes);
   window.selected_problem.reset();
   editor.OnAddToExcludeList();
 
@@ -359,14 +360,14 @@ TEST_F(ExclusionEditorTest, AddToExcludeListNeedsAYesAndASelection) {
 // A row at the top of a hive has no path below its root: its rule would be
 // empty and cover every location, so it is refused as a blank text is.
 TEST_F(ExclusionEditorTest, ARowAtTheTopOfAHiveBecomesNoRule) {
-  window.problems = {{{"HKEY_USERS\\", "Tool", "C:\\gone.exe", "", "1", ""}, true}};
+  window.SetRows({{{platform::kUsers, "", "Tool", "C:\\gone.exe", 1}, true}});
   window.selected_problem = 0;
   editor.OnAddToExcludeList();
 
   ASSERT_EQ(window.messages.size(), 2u);
   EXPECT_EQ(window.messages[1],
             (fakes::ShownMessage{"HIVECARE_EXCLUDE_STRING_4", "HIVECARE_EXCLUDE_STRING_5",
-                                 scan::kMbOk | scan::kMbIconInformation}));
+                                 platform::kMbOk | platform::kMbIconInformation}));
   EXPECT_TRUE(window.rules.empty());
   EXPECT_EQ(window.problems.size(), 1u);
   EXPECT_FALSE(files.FileExists(kFile));

@@ -18,31 +18,6 @@ namespace {
 
 using platform::kCurrentUser;
 
-TEST(RepairLocation, RootAndKeyPath) {
-  const struct {
-    const char* location;
-    std::uint32_t root;
-    const char* path;
-  } cases[] = {
-      {"HKEY_CLASSES_ROOT\\.txt", 0x80000000u, ".txt"},
-      {"HKEY_CURRENT_USER\\Software\\Example\\Key", 0x80000001u, "Software\\Example\\Key"},
-      {"HKEY_LOCAL_MACHINE\\", 0x80000002u, ""},
-      {"HKEY_USERS\\S-1\\x", 0x80000003u, "S-1\\x"},
-      {"HKEY_PERFORMANCE_DATA\\a", 0x80000004u, "a"},
-      {"HKEY_CURRENT_CONFIG\\a", 0x80000005u, "a"},
-      {"HKEY_DYN_DATA\\a", 0x80000006u, "a"},
-      {"  HKEY_USERS \\a", 0x80000003u, "a"},        // blanks around the name
-      {"hkey_users\\a", 0u, "a"},                    // letter case counts
-      {"HKCU\\Software", 0u, "Software"},
-      {"HKEY_USERS", 0x80000003u, ""},               // no backslash: the whole text is the name
-      {"", 0u, ""},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(repair::StripHkey(c.location), c.root) << c.location;
-    EXPECT_EQ(repair::SplitSubKey(c.location), c.path) << c.location;
-  }
-}
-
 TEST(RepairLocation, DeleteRegValueStatuses) {
   platform::MemoryRegistry registry;
   registry.SetString(kCurrentUser, "Software\\SuiteTest\\Del", "v", "x");
@@ -60,8 +35,8 @@ constexpr char kSid[] = "S-1-5-21-1004";
 const std::string kStored("C:\\gone.exe\0", 12);
 
 fakes::ListedProblem Row(const std::string& key, const std::string& value, bool selected = false) {
-  return {{std::string("HKEY_CURRENT_USER\\") + kBase + "\\" + key, value, "C:\\gone.exe",
-           "Reason", "1", "", scan::ValueDigest(platform::kRegSz, kStored)},
+  return {{kCurrentUser, std::string(kBase) + "\\" + key, value, "C:\\gone.exe", platform::kRegSz,
+           0, scan::ValueDigest(platform::kRegSz, kStored)},
           selected};
 }
 
@@ -119,7 +94,7 @@ class RepairTest : public testing::Test {
   fakes::EchoTextSource texts;
   const scan::KeptTexts kept = scan::KeptTexts::Load(texts);
   fakes::ScriptedRepairWindow window;
-  repair::Repairer repairer{registry, files, texts, window, kept, kBackups};
+  repair::Repairer repairer{registry, files, texts, window.problems, window, window, kept, kBackups};
   std::set<std::string> before;
 };
 
@@ -137,53 +112,54 @@ TEST_F(RepairTest, RemoveDeletesExactlyTheChosenValues) {
       {"selected run",
        {Row("A", "one"), Row("A", "two", true), Row("A", "", true), Row("B", "x", true),
         Row("B", "y")},
-       true, scan::kIdYes, {"A::two", "A::", "B::x"}, {0, 4}},
+       true, platform::kIdYes, {"A::two", "A::", "B::x"}, {0, 4}},
       // A value that is gone is as repaired as one deleted now: the second
       // row naming the same value, a value or a whole key deleted since.
-      {"same value twice", {Row("A", "one", true), Row("A", "one", true)}, true, scan::kIdYes,
+      {"same value twice", {Row("A", "one", true), Row("A", "one", true)}, true, platform::kIdYes,
        {"A::one"}, {}},
-      {"already gone", {Row("A", "gone", true), Row("B", "x", true)}, true, scan::kIdYes,
+      {"already gone", {Row("A", "gone", true), Row("B", "x", true)}, true, platform::kIdYes,
        {"B::x"}, {}},
       {"key gone", {Row("None", "x", true), Row("A\\Inner\\Deeper", "x", true)}, true,
-       scan::kIdYes, {}, {}},
+       platform::kIdYes, {}, {}},
       // Only a value that still exists and could not be deleted stays.
-      {"denied stays", {Row("Locked", "z", true), Row("A", "two", true)}, true, scan::kIdYes,
+      {"denied stays", {Row("Locked", "z", true), Row("A", "two", true)}, true, platform::kIdYes,
        {"A::two"}, {0}},
-      {"no root", {{{"HKEY_NOWHERE\\Software", "one", "", "", "1", ""}, true}}, true,
-       scan::kIdYes, {}, {0}},
-      {"nothing selected", {Row("A", "one"), Row("B", "x")}, true, scan::kIdYes, {}, {0, 1}},
-      {"answer no", {Row("A", "one", true)}, true, scan::kIdNo, {}, {0}},
-      {"all", {Row("A", "one"), Row("A", "two", true), Row("B", "y")}, false, scan::kIdYes,
+      {"no root", {{{0, "Software", "one", "", platform::kRegSz, 0}, true}}, true,
+       platform::kIdYes, {}, {0}},
+      {"nothing selected", {Row("A", "one"), Row("B", "x")}, true, platform::kIdYes, {}, {0, 1}},
+      {"answer no", {Row("A", "one", true)}, true, platform::kIdNo, {}, {0}},
+      {"all", {Row("A", "one"), Row("A", "two", true), Row("B", "y")}, false, platform::kIdYes,
        {"A::one", "A::two", "B::y"}, {}},
       {"all, failures stay",
        {Row("A", "one"), Row("A", "gone"), Row("Locked", "z"), Row("A", "one"), Row("B", "x")},
-       false, scan::kIdYes, {"A::one", "B::x"}, {2}},
-      {"all, default value", {Row("A", "")}, false, scan::kIdYes, {"A::"}, {}},
+       false, platform::kIdYes, {"A::one", "B::x"}, {2}},
+      {"all, default value", {Row("A", "")}, false, platform::kIdYes, {"A::"}, {}},
       // Rows of one key apart in the list (a sort): repaired key by key,
       // the rows left keep their order.
       {"keys interleaved",
        {Row("B", "x", true), Row("A", "one"), Row("A", "two", true), Row("B", "y", true),
         Row("A", "")},
-       true, scan::kIdYes, {"A::two", "B::x", "B::y"}, {1, 4}},
-      {"all, answer no", {Row("A", "one"), Row("B", "x")}, false, scan::kIdNo, {}, {0, 1}},
-      {"empty list", {}, false, scan::kIdYes, {}, {}},
+       true, platform::kIdYes, {"A::two", "B::x", "B::y"}, {1, 4}},
+      {"all, answer no", {Row("A", "one"), Row("B", "x")}, false, platform::kIdNo, {}, {0, 1}},
+      {"empty list", {}, false, platform::kIdYes, {}, {}},
   };
   for (const RemoveCase& c : cases) {
     SCOPED_TRACE(c.name);
     SetUp();
     files = {};
     window = {};
-    window.problems = c.rows;
+    window.SetRows(c.rows);
     window.answer = c.answer;
     repairer.Remove(c.selected_only);
 
     EXPECT_EQ(fakes::DumpTree(registry, kCurrentUser, kBase), Without(c.deleted));
     std::vector<fakes::ListedProblem> left;
     for (int position : c.kept) left.push_back(c.rows[position]);
-    ASSERT_EQ(window.problems.size(), left.size());
+    const std::vector<fakes::ListedProblem> shown = window.Rows();
+    ASSERT_EQ(shown.size(), left.size());
     for (std::size_t i = 0; i < left.size(); ++i) {
-      EXPECT_EQ(window.problems[i].entry, left[i].entry);
-      EXPECT_EQ(window.problems[i].selected, left[i].selected);
+      EXPECT_EQ(shown[i].entry, left[i].entry);
+      EXPECT_EQ(shown[i].selected, left[i].selected);
     }
     const bool asked = !c.rows.empty();
     EXPECT_EQ(window.messages.size(), asked ? 1u : 0u);
@@ -191,26 +167,41 @@ TEST_F(RepairTest, RemoveDeletesExactlyTheChosenValues) {
     const auto chosen = std::count_if(c.rows.begin(), c.rows.end(), [&](const auto& row) {
       return !c.selected_only || row.selected;
     });
-    EXPECT_EQ(window.yields, c.answer == scan::kIdYes ? static_cast<int>(chosen) : 0);
+    EXPECT_EQ(window.yields, c.answer == platform::kIdYes ? static_cast<int>(chosen) : 0);
   }
 }
 
 TEST_F(RepairTest, RemoveAsksWithTheKeptQuestion) {
-  window.problems = {Row("A", "one", true)};
+  window.SetRows({Row("A", "one", true)});
   repairer.Remove(true);
   ASSERT_EQ(window.messages.size(), 1u);
   EXPECT_EQ(window.messages[0],
             (fakes::ShownMessage{"HIVECARE_REGCLEANER_STRING_24", "HIVECARE_REGCLEANER_STRING_166",
-                                 scan::kMbYesNo | scan::kMbIconQuestion}));
+                                 platform::kMbYesNo | platform::kMbIconQuestion}));
+  EXPECT_EQ(window.owners, (std::vector<void*>{window.MessageOwner()})) << "over the window";
+}
+
+// The rows name their values by root, path and name as the scan read them:
+// a key path holding what a location's text would split at (a backslash
+// run, blanks, a root's name) finds its value all the same.
+TEST_F(RepairTest, RowsFindTheirValuesByTheirTypedPlace) {
+  const std::string odd = std::string(kBase) + "\\HKEY_USERS\\ x ";
+  registry.SetString(kCurrentUser, odd, "v", kStored);
+  window.SetRows({{{kCurrentUser, odd, "v", "C:\\gone.exe", platform::kRegSz, 0,
+                    scan::ValueDigest(platform::kRegSz, kStored)},
+                   true}});
+  repairer.Remove(true);
+  EXPECT_TRUE(window.problems.empty());
+  EXPECT_FALSE(registry.HasValue(kCurrentUser, odd, "v"));
 }
 
 TEST_F(RepairTest, HandlersTellTheOutcomeWhateverTheAnswer) {
-  const unsigned info = scan::kMbOk | scan::kMbIconInformation;
-  for (int answer : {scan::kIdYes, scan::kIdNo}) {
+  const unsigned info = platform::kMbOk | platform::kMbIconInformation;
+  for (int answer : {platform::kIdYes, platform::kIdNo}) {
     SCOPED_TRACE(answer);
     window = {};
     window.answer = answer;
-    window.problems = {Row("A", "one", true), Row("B", "x")};
+    window.SetRows({Row("A", "one", true), Row("B", "x")});
     repairer.OnRemoveSelected();
     ASSERT_EQ(window.messages.size(), 2u);
     EXPECT_EQ(window.messages[1], (fakes::ShownMessage{"HIVECARE_REGCLEANER_STRING_84",
@@ -218,7 +209,7 @@ TEST_F(RepairTest, HandlersTellTheOutcomeWhateverTheAnswer) {
 
     window = {};
     window.answer = answer;
-    window.problems = {Row("B", "y")};
+    window.SetRows({Row("B", "y")});
     repairer.OnRemoveAll();
     ASSERT_EQ(window.messages.size(), 2u);
     EXPECT_EQ(window.messages[1], (fakes::ShownMessage{"HIVECARE_REGCLEANER_STRING_81",
@@ -240,8 +231,8 @@ TEST_F(RepairTest, HandlersDoNothingForAnEmptyList) {
 // The undo file: everything chosen is on disk before the first delete, and
 // afterwards it holds exactly what was deleted.
 TEST_F(RepairTest, SavesTheChosenValuesBeforeTheFirstDelete) {
-  window.problems = {Row("A", "one", true), Row("Locked", "z", true), Row("A", "gone", true),
-                     Row("B", "y"), Row("A", "", true), Row("A", "one", true)};
+  window.SetRows({Row("A", "one", true), Row("Locked", "z", true), Row("A", "gone", true),
+                     Row("B", "y"), Row("A", "", true), Row("A", "one", true)});
   std::vector<std::vector<repair::SavedValue>> at_first_delete;
   window.on_yield = [&] {  // after the first row's delete
     if (at_first_delete.empty()) at_first_delete = UndoFiles();
@@ -262,8 +253,8 @@ TEST_F(RepairTest, SavesTheChosenValuesBeforeTheFirstDelete) {
 TEST_F(RepairTest, NoUndoFileWhenNothingWasDeleted) {
   for (bool answer_yes : {true, false}) {
     window = {};
-    window.answer = answer_yes ? scan::kIdYes : scan::kIdNo;
-    window.problems = {Row("A", "gone", true), Row("Locked", "z", true)};
+    window.answer = answer_yes ? platform::kIdYes : platform::kIdNo;
+    window.SetRows({Row("A", "gone", true), Row("Locked", "z", true)});
     repairer.Remove(true);
     EXPECT_TRUE(files.ListFolder(kBackups).empty()) << answer_yes;
     EXPECT_EQ(repairer.undo_file(), "");
@@ -271,9 +262,9 @@ TEST_F(RepairTest, NoUndoFileWhenNothingWasDeleted) {
 }
 
 TEST_F(RepairTest, ASecondRepairInTheSameSecondGetsAFileOfItsOwn) {
-  window.problems = {Row("A", "one", true)};
+  window.SetRows({Row("A", "one", true)});
   repairer.Remove(true);
-  window.problems = {Row("B", "x", true)};
+  window.SetRows({Row("B", "x", true)});
   repairer.Remove(true);
   EXPECT_EQ(repairer.undo_file(),
             std::string(kBackups) + "\\Repair undo 12-12-2026 14-03-27 (2).reg");
@@ -282,14 +273,14 @@ TEST_F(RepairTest, ASecondRepairInTheSameSecondGetsAFileOfItsOwn) {
 
 // A value changed after it was saved is not the value the file holds: it stays.
 TEST_F(RepairTest, AValueChangedAfterItWasSavedStays) {
-  window.problems = {Row("A", "one", true), Row("A", "two", true)};
+  window.SetRows({Row("A", "one", true), Row("A", "two", true)});
   window.on_yield = [&] {  // after the first row's delete
     registry.SetString(kCurrentUser, std::string(kBase) + "\\A", "two", "C:\\new.exe");
   };
   repairer.Remove(true);
   EXPECT_TRUE(registry.HasValue(kCurrentUser, std::string(kBase) + "\\A", "two"));
   ASSERT_EQ(window.problems.size(), 1u);
-  EXPECT_EQ(window.problems[0].entry.value_name, "two");
+  EXPECT_EQ(window.problems[0].value_name(), "two");
   EXPECT_EQ(UndoFiles(), (std::vector<std::vector<repair::SavedValue>>{{Saved("A", "one")}}));
 }
 
@@ -298,14 +289,14 @@ TEST_F(RepairTest, NothingIsDeletedWithoutTheUndoFile) {
     SCOPED_TRACE(all);
     files.FailWrites(true);
     window = {};
-    window.problems = {Row("A", "one", true), Row("B", "x", true)};
+    window.SetRows({Row("A", "one", true), Row("B", "x", true)});
     if (all) repairer.OnRemoveAll(); else repairer.OnRemoveSelected();
 
     EXPECT_EQ(fakes::DumpTree(registry, kCurrentUser, kBase), before);
     EXPECT_EQ(window.problems.size(), 2u) << "the rows stay";
     ASSERT_EQ(window.messages.size(), 2u) << "the question, then why nothing was done";
     EXPECT_EQ(window.messages[1].text, std::string("HIVECARE_REGCLEANER_STRING_312"));
-    EXPECT_EQ(window.messages[1].style, unsigned{scan::kMbOk | scan::kMbIconExclamation});
+    EXPECT_EQ(window.messages[1].style, unsigned{platform::kMbOk | platform::kMbIconExclamation});
     EXPECT_EQ(std::count(window.log.begin(), window.log.end(), "HideMainWindow"), 0)
         << "the list stays in view";
     EXPECT_TRUE(files.ListFolder(kBackups).empty());
@@ -328,7 +319,7 @@ TEST_F(RepairTest, AStopEndsTheRepairAfterItsCurrentRow) {
     SetUp();
     files = {};
     window = {};
-    window.problems = {Row("A", "one", true), Row("A", "two", true), Row("B", "x", true)};
+    window.SetRows({Row("A", "one", true), Row("A", "two", true), Row("B", "x", true)});
     window.on_yield = [&] { window.repair_stopped = true; };  // after the first row
     if (all) repairer.OnRemoveAll(); else repairer.OnRemoveSelected();
 
@@ -343,7 +334,7 @@ TEST_F(RepairTest, AStopEndsTheRepairAfterItsCurrentRow) {
 // The repair keeps a key open from one row to the next; a key deleted and
 // made anew meanwhile is opened again, not taken for gone.
 TEST_F(RepairTest, AKeyMadeAnewDuringTheRepairIsOpenedAgain) {
-  window.problems = {Row("B", "x", true), Row("B", "y", true)};
+  window.SetRows({Row("B", "x", true), Row("B", "y", true)});
   window.on_yield = [&] {
     if (window.yields != 1) return;
     platform::KeyHandle key = 0;

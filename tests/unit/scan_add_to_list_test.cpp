@@ -3,6 +3,7 @@
 #include <string>
 
 #include "fakes/scan_fixture.h"
+#include "scan/problem_list.h"
 
 namespace {
 
@@ -17,23 +18,27 @@ class AddToListTest : public fakes::ScanFixture {
   }
 
   void Add(const std::string& data) {
-    engine.AddtoList(kCurrentUser, "software\\Vendor", "Tool", data, platform::kRegSz, "why");
+    engine.AddtoList(kCurrentUser, "software\\Vendor", "Tool", data, platform::kRegSz, 5);
   }
 };
 
 TEST_F(AddToListTest, RecordsOneRow) {
-  engine.AddtoList(kCurrentUser, "software\\Vendor", "Tool", "C:\\x.exe", 2, "why");
+  engine.AddtoList(kCurrentUser, "software\\Vendor", "Tool", "C:\\x.exe", 2, 5, 77);
   EXPECT_EQ(window.problems,
-            (std::vector<scan::ProblemEntry>{{"HKEY_CURRENT_USER\\software\\Vendor", "Tool",
-                                              "C:\\x.exe", "why", "2", ""}}));
+            (std::vector<scan::ProblemEntry>{{kCurrentUser, "software\\Vendor", "Tool",
+                                              "C:\\x.exe", 2, 5}}));
+  EXPECT_EQ(window.problems[0].read_digest, 77u);
   EXPECT_EQ(engine.ProblemCount(), 1);
   EXPECT_EQ(window.Calls("SetCountLabel"),
             (std::vector<std::string>{"SetCountLabel 1 Registry Errors or Problems Found"}));
   EXPECT_EQ(window.progress, (std::vector<int>{3}));
 
-  engine.AddtoList(0x12345u, "a\\b", "", "", 4294967295u, "");
-  EXPECT_EQ(window.problems[1].location, "\\a\\b") << "a root outside the table has no name";
-  EXPECT_EQ(window.problems[1].reg_type, "4294967295");
+  engine.AddtoList(0x12345u, "a\\b", "", "", 4294967295u, 0);
+  const scan::ReasonTable reasons{};
+  const scan::ProblemRow row(window.problems[1]);
+  EXPECT_EQ(scan::ProblemCellText(row, scan::kLocationColumn, reasons), "\\a\\b")
+      << "a root outside the table has no name";
+  EXPECT_EQ(scan::ProblemCellText(row, scan::kTypeColumn, reasons), "4294967295");
 }
 
 struct FilterCase {

@@ -14,7 +14,7 @@ using platform::kUsers;
 using Lines = std::vector<std::string>;
 
 constexpr const char* kMissing = "C:\\Missing\\app.exe";
-const ShownMessage kDone{"Scan complete", "Hivecare", scan::kMbOk | scan::kMbIconInformation};
+const ShownMessage kDone{"Scan complete", "Hivecare", platform::kMbOk | platform::kMbIconInformation};
 
 class ScanRunTest : public fakes::ScanFixture {
  protected:
@@ -31,7 +31,7 @@ TEST_F(ScanRunTest, NoAreaChecked) {
   CheckAreas({});
   engine.OnScanPressed();
 
-  EXPECT_EQ(window.messages, (std::vector<ShownMessage>{{"No area to scan", "", scan::kMbOk}, kDone}));
+  EXPECT_EQ(window.messages, (std::vector<ShownMessage>{{"No area to scan", "", platform::kMbOk}, kDone}));
   EXPECT_TRUE(window.problems.empty());
   EXPECT_EQ(engine.ProblemCount(), 0);
   EXPECT_EQ(window.Calls("SetStatusPanel"), (Lines{"SetStatusPanel 1 Problems: 0",
@@ -155,7 +155,7 @@ TEST_F(ScanRunTest, WithoutTheLanguageLibraryNothingIsExamined) {
   bare_engine.OnScanPressed();
   EXPECT_TRUE(bare.problems.empty());
   EXPECT_EQ(files.QueryCount(), 0);
-  EXPECT_EQ(bare.messages, (std::vector<ShownMessage>{{"", "", scan::kMbOk | scan::kMbIconInformation}}));
+  EXPECT_EQ(bare.messages, (std::vector<ShownMessage>{{"", "", platform::kMbOk | platform::kMbIconInformation}}));
   EXPECT_EQ(bare.Calls("SetCountLabel"), (Lines{"SetCountLabel 0"}));
 }
 

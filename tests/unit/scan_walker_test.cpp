@@ -31,8 +31,8 @@ TEST_F(WalkerTest, RecordsABrokenReference) {
   engine.WalkKey(kCurrentUser, "software");
 
   EXPECT_EQ(window.problems,
-            (std::vector<scan::ProblemEntry>{{"HKEY_CURRENT_USER\\software\\Vendor", "Tool",
-                                              kMissing, "Reason 0", "1", ""}}));
+            (std::vector<scan::ProblemEntry>{{kCurrentUser, "software\\Vendor", "Tool",
+                                              kMissing, 1, 0}}));
   EXPECT_EQ(engine.ProblemCount(), 1);
 }
 
@@ -45,7 +45,7 @@ TEST_F(WalkerTest, JudgesValuesBeforeEnteringSubKeys) {
 
   std::vector<std::string> found;
   for (const scan::ProblemEntry& row : window.problems) {
-    found.push_back(row.location + " " + row.value_name);
+    found.push_back(scan::ProblemLocation(row.root, row.key_path) + " " + row.value_name);
   }
   EXPECT_EQ(found, (std::vector<std::string>{
                        "HKEY_CURRENT_USER\\software\\Vendor first",
@@ -243,7 +243,7 @@ TEST_F(WalkerTest, JudgesOnlyWhatTheTextShows) {
 
   std::vector<std::string> found;
   for (const scan::ProblemEntry& row : window.problems) {
-    found.push_back(row.value_name + " " + row.reg_type + " " + row.value_data);
+    found.push_back(row.value_name + " " + std::to_string(row.reg_type) + " " + row.value_data);
   }
   EXPECT_EQ(found, (std::vector<std::string>{"broken 1 C:\\Missing\\app.exe",
                                              "expanded 2 C:\\Missing\\%x%.dll"}));

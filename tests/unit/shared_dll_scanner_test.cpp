@@ -37,10 +37,8 @@ TEST_F(SharedDllScannerTest, RecordsNamesOfMissingFiles) {
 
   EXPECT_EQ(window.problems,
             (std::vector<scan::ProblemEntry>{
-                {std::string("HKEY_LOCAL_MACHINE\\") + kShared, "C:\\Missing\\gone.dll", "3",
-                 "Reason 10", "4", ""},
-                {std::string("HKEY_LOCAL_MACHINE\\") + kShared, "R:\\Missing\\judged.dll", "1",
-                 "Reason 10", "4", ""}}));
+                {platform::kLocalMachine, kShared, "C:\\Missing\\gone.dll", "3", 4, 10},
+                {platform::kLocalMachine, kShared, "R:\\Missing\\judged.dll", "1", 4, 10}}));
 }
 
 TEST_F(SharedDllScannerTest, ShowsEachSubKeyInPanelTwoAndVisitsItDepthFirst) {

@@ -54,7 +54,7 @@ class PlainScanWindow : public scan::HeadlessScanWindow {
   void Yield() override {}
   void ClearProblems() override { rows.clear(); }
   void AppendProblem(const scan::ProblemEntry& entry) override { rows.push_back(entry); }
-  int ShowMessage(const std::string&, const std::string&, unsigned) override { return scan::kIdOk; }
+  int ShowMessage(const std::string&, const std::string&, unsigned) override { return platform::kIdOk; }
   bool SkipCdLan() override { return false; }
   std::vector<scan::ScanArea> ScanAreas() override { return {}; }
   const std::vector<scan::ExcludeRule>& ExcludeRules() override { return rules_; }
@@ -193,7 +193,7 @@ class SpecialScannersTest : public testing::Test {
 // Rows in a fixed order, to compare scans whose rows interleave.
 Rows Sorted(Rows rows) {
   std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
-    return std::tie(a.location, a.value_name) < std::tie(b.location, b.value_name);
+    return std::tie(a.root, a.key_path, a.value_name) < std::tie(b.root, b.key_path, b.value_name);
   });
   return rows;
 }
@@ -208,7 +208,7 @@ TEST_F(SpecialScannersTest, AFreshPrefixHasOnlyFontsMissingFromTheFontsFolder) {
     EXPECT_EQ(row.value_data.find(":\\"), std::string::npos) << row.value_data;
     EXPECT_FALSE(files.FileExists(scan::addslash(fonts_folder) + row.value_data))
         << row.value_data;
-    EXPECT_EQ(row.reason, kept.reason[11]);
+    EXPECT_EQ(row.reason, 11);
   }
 }
 
@@ -223,24 +223,19 @@ TEST_F(SpecialScannersTest, ListsExactlyTheBrokenSeeds) {
     for (const scan::ProblemEntry& row : Scan(area)) after.push_back(row);
   }
 
-  const std::string clsid = std::string("HKEY_LOCAL_MACHINE\\software\\classes\\CLSID\\") +
-                            kBrokenClass + "\\";
+  const std::string clsid = std::string("software\\classes\\CLSID\\") + kBrokenClass + "\\";
   Rows expected = before;
   const Rows seeded = {
-      {clsid + "InprocServer32", "", "C:\\SuiteTestMissing\\server.dll", kept.reason[0], "1", ""},
-      {clsid + "ProgID", "", "SuiteTest.Special.Unregistered", kept.reason[6], "1", ""},
-      {clsid + "TypeLib", "", kMissingLibrary, kept.reason[2], "1", ""},
-      {std::string("HKEY_LOCAL_MACHINE\\software\\classes\\TypeLib\\") + kSoundLibrary +
-           "\\1.1\\0\\win32",
-       "", "C:\\SuiteTestMissing\\library.tlb", kept.reason[0], "1", ""},
-      {std::string("HKEY_CLASSES_ROOT\\") + kBrokenExtension + "\\shell\\open\\command", "",
-       "\"C:\\SuiteTestMissing\\editor.exe\" \"%1\"", kept.reason[0], "1", ""},
-      {std::string("HKEY_LOCAL_MACHINE\\") + kSharedDlls, "C:\\SuiteTestMissing\\shared.dll", "1",
-       kept.reason[10], "4", ""},
-      {std::string("HKEY_LOCAL_MACHINE\\") + kFonts, "SuiteTest Gone (TrueType)",
-       "C:\\SuiteTestMissing\\gone.ttf", kept.reason[11], "1", ""},
-      {std::string("HKEY_LOCAL_MACHINE\\") + kFonts, "SuiteTest Missing (TrueType)",
-       "suitetest-missing.ttf", kept.reason[11], "1", ""},
+      {kLocalMachine, clsid + "InprocServer32", "", "C:\\SuiteTestMissing\\server.dll", 1, 0},
+      {kLocalMachine, clsid + "ProgID", "", "SuiteTest.Special.Unregistered", 1, 6},
+      {kLocalMachine, clsid + "TypeLib", "", kMissingLibrary, 1, 2},
+      {kLocalMachine, std::string("software\\classes\\TypeLib\\") + kSoundLibrary + "\\1.1\\0\\win32",
+       "", "C:\\SuiteTestMissing\\library.tlb", 1, 0},
+      {platform::kClassesRoot, std::string(kBrokenExtension) + "\\shell\\open\\command", "",
+       "\"C:\\SuiteTestMissing\\editor.exe\" \"%1\"", 1, 0},
+      {kLocalMachine, kSharedDlls, "C:\\SuiteTestMissing\\shared.dll", "1", 4, 10},
+      {kLocalMachine, kFonts, "SuiteTest Gone (TrueType)", "C:\\SuiteTestMissing\\gone.ttf", 1, 11},
+      {kLocalMachine, kFonts, "SuiteTest Missing (TrueType)", "suitetest-missing.ttf", 1, 11},
   };
   expected.insert(expected.end(), seeded.begin(), seeded.end());
   EXPECT_EQ(Sorted(after), Sorted(expected));

@@ -108,7 +108,7 @@ TEST_F(TidemarkExclusionsTest, OkRefusesTextsTheFileCannotHoldAndStaysOpen) {
       EXPECT_EQ(boxes_.shown[0].text, Text(message));
       EXPECT_FALSE(boxes_.shown[0].text.empty()) << message << " in the language file";
       EXPECT_EQ(boxes_.shown[0].title, Text("HIVECARE_EXCLUDE_STRING_5"));
-      EXPECT_EQ(boxes_.shown[0].style, unsigned{scan::kMbOk | scan::kMbIconInformation});
+      EXPECT_EQ(boxes_.shown[0].style, unsigned{platform::kMbOk | platform::kMbIconInformation});
       EXPECT_TRUE(IsWindowVisible(dialog)) << "stays open";
       EXPECT_EQ(GetFocus(), GetDlgItem(dialog, shell::kTxtLocation));
     }

@@ -29,6 +29,10 @@ using tidemark_test::WhenDialogShows;
 
 // Key names compare as the registry compares them (the prefix's own keys
 // may be spelt "software").
+std::string LocationOf(const scan::ProblemRow& row) {
+  return scan::ProblemLocation(row.root(), row.key_path());
+}
+
 bool SameKey(const std::string& a, const std::string& b) {
   return lstrcmpiA(a.c_str(), b.c_str()) == 0;
 }
@@ -78,9 +82,10 @@ class TidemarkKeyboardTest : public tidemark_test::MainWindowTest {
   // `location` is the one selected.
   bool ArrowTo(const std::string& location) {
     Press(VK_HOME);
-    for (int row = 0; row <= window_->ProblemRowCount(); ++row) {
+    const scan::ProblemList& problems = window_->problems();
+    for (int row = 0; row <= problems.size(); ++row) {
       const std::optional<int> selected = window_->SelectedProblemRow();
-      if (selected && SameKey(window_->ProblemRow(*selected).location, location)) return true;
+      if (selected && SameKey(LocationOf(problems[*selected]), location)) return true;
       Press(VK_DOWN);
     }
     return false;
@@ -172,8 +177,8 @@ TEST_F(TidemarkKeyboardTest, FromTheStartPageToARepairWithoutTheMouse) {
   Press(VK_RETURN);
   ASSERT_EQ(window_->ExcludeRules().size(), 1u);
   EXPECT_TRUE(SameKey(window_->ExcludeRules()[0].text, "Software\\SuiteTest\\keyboard\\exclude me"));
-  for (int row = 0; row < window_->ProblemRowCount(); ++row) {
-    EXPECT_FALSE(SameKey(window_->ProblemRow(row).location, kExcludedRow)) << "the row left";
+  for (int row = 0; row < window_->problems().size(); ++row) {
+    EXPECT_FALSE(SameKey(LocationOf(window_->problems()[row]), kExcludedRow)) << "the row left";
   }
 
   // The exclusion dialog: Alt+E edits the rule, Esc cancels it; Alt+A adds

@@ -28,6 +28,7 @@ using tidemark_test::WindowText;
 
 constexpr wchar_t kTestKey[] = L"Software\\SuiteTest\\repair";
 constexpr char kShownKey[] = "HKEY_CURRENT_USER\\software\\SuiteTest\\repair";
+constexpr char kShownPath[] = "software\\SuiteTest\\repair";
 constexpr wchar_t kTestClass[] = L"SuiteTest.repair.class";
 
 std::wstring Upper(std::wstring text) {
@@ -193,9 +194,9 @@ class TidemarkRepairTest : public tidemark_test::TestKeyWindowTest {
     if (boxes_.shown.size() != 2u) return {};
     EXPECT_EQ(boxes_.shown[0].text, Text("HIVECARE_REGCLEANER_STRING_24"));
     EXPECT_EQ(boxes_.shown[0].title, Text("HIVECARE_REGCLEANER_STRING_166"));
-    EXPECT_EQ(boxes_.shown[0].style, unsigned{scan::kMbYesNo | scan::kMbIconQuestion});
+    EXPECT_EQ(boxes_.shown[0].style, unsigned{platform::kMbYesNo | platform::kMbIconQuestion});
     EXPECT_EQ(boxes_.shown[1].title, Text("HIVECARE_REGCLEANER_STRING_85"));
-    EXPECT_EQ(boxes_.shown[1].style, unsigned{scan::kMbOk | scan::kMbIconInformation});
+    EXPECT_EQ(boxes_.shown[1].style, unsigned{platform::kMbOk | platform::kMbIconInformation});
     const std::string told = boxes_.shown[1].text;
     boxes_.shown.clear();
     // The text with the file's path in place of "%1", or without its paragraph.
@@ -291,7 +292,7 @@ TEST_F(TidemarkRepairTest, NoDeletesNothingButStillTells) {
   const std::vector<Row> found = ScanTestKey();
   ASSERT_EQ(found.size(), 1u);
   const Snapshot before = TakeSnapshot();
-  boxes_.yes_no_answer = scan::kIdNo;
+  boxes_.yes_no_answer = platform::kIdNo;
 
   Select({0});
   tidemark_test::ClickLink(link(6));
@@ -367,9 +368,8 @@ TEST_F(TidemarkRepairTest, TheUndoFileRestoresEveryDeletedValueExactly) {
     SetRaw(L"", other.name, other.type, other.bytes);
     const std::string_view bytes(reinterpret_cast<const char*>(other.bytes.data()),
                                  other.bytes.size());
-    const scan::ProblemEntry row{kShownKey, platform::WideToUtf8(other.name), "",
-                                 Text("HIVECARE_REGCLEANER_STRING_3"),
-                                 std::to_string(other.type), "",
+    const scan::ProblemEntry row{platform::kCurrentUser, kShownPath,
+                                 platform::WideToUtf8(other.name), "", other.type, 0,
                                  scan::RawValueDigest(other.type, bytes)};
     window_->AppendProblem(row);
   }
@@ -414,7 +414,7 @@ TEST_F(TidemarkRepairTest, ValuesThatChangedSinceTheScanStay) {
   ASSERT_EQ(boxes_.shown.size(), 3u);
   EXPECT_EQ(boxes_.shown[1].text,
             common::ReplaceAll(Text("HIVECARE_REGCLEANER_STRING_313"), "%1", "2"));
-  EXPECT_EQ(boxes_.shown[1].style, unsigned{scan::kMbOk | scan::kMbIconExclamation});
+  EXPECT_EQ(boxes_.shown[1].style, unsigned{platform::kMbOk | platform::kMbIconExclamation});
   const Row deleted = found[0][1] == "same" ? found[0] : found[1][1] == "same" ? found[1] : found[2];
   EXPECT_EQ(Differences(before, TakeSnapshot()), std::set<std::string>{Gone(deleted)});
   std::set<std::string> left;
@@ -440,7 +440,7 @@ TEST_F(TidemarkRepairTest, NothingIsDeletedWhenTheUndoFileCannotBeWritten) {
   EXPECT_EQ(boxes_.shown[1].text,
             common::ReplaceAll(Text("HIVECARE_REGCLEANER_STRING_312"), "%1",
                                platform::WideToUtf8(blocker)));
-  EXPECT_EQ(boxes_.shown[1].style, unsigned{scan::kMbOk | scan::kMbIconExclamation});
+  EXPECT_EQ(boxes_.shown[1].style, unsigned{platform::kMbOk | platform::kMbIconExclamation});
   EXPECT_TRUE(Differences(before, TakeSnapshot()).empty());
   EXPECT_EQ(Rows(control(shell::kLvInvalidLoc)), found);
   EXPECT_TRUE(IsWindowVisible(window_->hwnd())) << "the rows stay in view";
@@ -555,8 +555,7 @@ TEST_F(TidemarkRepairTest, AClassesRowIsSavedWhereItsKeyLives) {
   RegCloseKey(key);
   ScanTestKey();
   const std::string_view data(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  window_->AppendProblem({"HKEY_CLASSES_ROOT\\suitetest.REPAIR.class", "", "",
-                          Text("HIVECARE_REGCLEANER_STRING_3"), "1", "",
+  window_->AppendProblem({platform::kClassesRoot, "suitetest.REPAIR.class", "", "", REG_SZ, 0,
                           scan::RawValueDigest(REG_SZ, data)});
   const Snapshot before = TakeSnapshot();
 

@@ -109,7 +109,7 @@ TEST_F(TidemarkScanTest, ListsExactlyTheBrokenValuesOfTheCheckedArea) {
   EXPECT_EQ(boxes_.Count(Text("HIVECARE_REGCLEANER_STRING_91")), 1);
   ASSERT_EQ(boxes_.shown.size(), 1u);
   EXPECT_EQ(boxes_.shown[0].title, Text("HIVECARE_REGCLEANER_STRING_92"));
-  EXPECT_EQ(boxes_.shown[0].style, static_cast<unsigned>(scan::kMbIconInformation));
+  EXPECT_EQ(boxes_.shown[0].style, static_cast<unsigned>(platform::kMbIconInformation));
 }
 
 // A second press while the scan runs: it arrives in the scan's first pump,
@@ -169,7 +169,7 @@ TEST_F(TidemarkScanTest, NoAreaCheckedSaysSoAndFindsNothing) {
 
   ASSERT_EQ(boxes_.shown.size(), 2u);
   EXPECT_EQ(boxes_.shown[0].text, Text("HIVECARE_REGCLEANER_STRING_18"));
-  EXPECT_EQ(boxes_.shown[0].style, static_cast<unsigned>(scan::kMbOk));
+  EXPECT_EQ(boxes_.shown[0].style, static_cast<unsigned>(platform::kMbOk));
   EXPECT_EQ(boxes_.shown[1].text, Text("HIVECARE_REGCLEANER_STRING_91"));
   EXPECT_EQ(ListView_GetItemCount(control(shell::kLvInvalidLoc)), 0);
   ExpectCountsShow(0);

@@ -38,9 +38,9 @@ class SortingTest : public MainWindowTest {};
 
 TEST_F(SortingTest, HeaderClicksFollowEachColumnsOwnTag) {
   const scan::ProblemEntry problems[] = {
-      {"HKEY_CURRENT_USER\\b-key", "Zeta", "d1", "r", "REG_SZ", ""},
-      {"HKEY_CURRENT_USER\\C-key", "alpha", "d2", "r", "REG_SZ", ""},
-      {"HKEY_CURRENT_USER\\a-key", "Mid", "d3", "r", "REG_SZ", ""},
+      {platform::kCurrentUser, "b-key", "Zeta", "d1", REG_SZ, 0},
+      {platform::kCurrentUser, "C-key", "alpha", "d2", REG_SZ, 0},
+      {platform::kCurrentUser, "a-key", "Mid", "d3", REG_SZ, 0},
   };
   for (const auto& problem : problems) window_->AppendProblem(problem);
   HWND list = control(shell::kLvInvalidLoc);
@@ -64,7 +64,8 @@ TEST_F(SortingTest, HeaderClicksFollowEachColumnsOwnTag) {
     EXPECT_EQ(Column(list, 0), click.location_order) << "click " << ++step;
   }
   // A row keeps its cells together through the sorts.
-  EXPECT_EQ(Rows(list).front(), (Row{"HKEY_CURRENT_USER\\C-key", "alpha", "d2", "r", "REG_SZ", ""}));
+  EXPECT_EQ(Rows(list).front(), (Row{"HKEY_CURRENT_USER\\C-key", "alpha", "d2",
+                                     Text("HIVECARE_REGCLEANER_STRING_3"), "1", ""}));
 }
 
 // The sorting stays on the list: the rows of a later scan come in sorted,
@@ -72,7 +73,8 @@ TEST_F(SortingTest, HeaderClicksFollowEachColumnsOwnTag) {
 TEST_F(SortingTest, RowsAddedLaterTakeTheirPlace) {
   HWND list = control(shell::kLvInvalidLoc);
   const auto add = [this](std::vector<std::string> names) {
-    for (const auto& name : names) window_->AppendProblem({"HKEY_CURRENT_USER\\k", name, "", "r", "1", ""});
+    for (const auto& name : names)
+      window_->AppendProblem({platform::kCurrentUser, "k", name, "", REG_SZ, 0});
   };
   add({"m", "C"});
   ClickHeader(list, 1);
@@ -90,7 +92,8 @@ TEST_F(SortingTest, RowsAddedLaterTakeTheirPlace) {
 TEST_F(SortingTest, RowsOfAScanTakeTheirPlaceWhenItEnds) {
   HWND list = control(shell::kLvInvalidLoc);
   const auto add = [this](std::vector<std::string> names) {
-    for (const auto& name : names) window_->AppendProblem({"HKEY_CURRENT_USER\\k", name, "", "r", "1", ""});
+    for (const auto& name : names)
+      window_->AppendProblem({platform::kCurrentUser, "k", name, "", REG_SZ, 0});
   };
   add({"m"});
   ClickHeader(list, 1);
@@ -103,18 +106,20 @@ TEST_F(SortingTest, RowsOfAScanTakeTheirPlaceWhenItEnds) {
 // Repair reads the rows by their position in the list: after a sort, the
 // selected row is the one the user sees selected.
 TEST_F(SortingTest, RepairSeesTheSortedRows) {
-  window_->AppendProblem({"HKEY_CURRENT_USER\\b", "", "", "r", "REG_SZ", ""});
-  window_->AppendProblem({"HKEY_CURRENT_USER\\a", "", "", "r", "REG_SZ", ""});
+  window_->AppendProblem({platform::kCurrentUser, "b", "", "", REG_SZ, 0});
+  window_->AppendProblem({platform::kCurrentUser, "a", "", "", REG_SZ, 0});
   HWND list = control(shell::kLvInvalidLoc);
   ClickHeader(list, 0);
   ListView_SetItemState(list, 0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
   ASSERT_EQ(window_->SelectedProblemRow(), std::optional<int>(0));
-  EXPECT_EQ(window_->ProblemRow(0).location, "HKEY_CURRENT_USER\\a");
+  EXPECT_EQ(window_->problems()[0].key_path(), "a");
 }
 
 // Sorting is by the model, so any starting order comes out right: eight rows
-// whose cells stand in a different scrambled order in every column, each
-// column sorted up and down; the selected row stays selected as it moves.
+// whose cells stand in a different scrambled order in every column of free
+// text or number, each column sorted up and down; the selected row stays
+// selected as it moves. (The reason column shows the reason table's texts,
+// the attributes column nothing.)
 TEST_F(SortingTest, AnyOrderSortsByEveryColumnBothWays) {
   const int scrambled[] = {2, 5, 4, 1, 3, 8, 6, 7};
   const auto cell = [&](int column, int row) {
@@ -123,14 +128,14 @@ TEST_F(SortingTest, AnyOrderSortsByEveryColumnBothWays) {
     return std::string(n % 2 ? "C" : "c") + std::to_string(n);
   };
   for (int row = 0; row < 8; ++row) {
-    window_->AppendProblem({"HKEY_CURRENT_USER\\" + cell(0, row), cell(1, row), cell(2, row),
-                            cell(3, row), cell(4, row), cell(5, row)});
+    window_->AppendProblem({platform::kCurrentUser, cell(0, row), cell(1, row), cell(2, row),
+                            static_cast<std::uint32_t>(std::stoul(cell(4, row).substr(1))), 0});
   }
   HWND list = control(shell::kLvInvalidLoc);
   ListView_SetItemState(list, 4, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
   const Row chosen = Rows(list)[4];
 
-  for (int column = 0; column < 6; ++column) {
+  for (int column : {0, 1, 2, 4}) {
     for (bool descending : {false, true}) {
       NotifyColumnClick(window_->hwnd(), list, column);
       std::vector<int> numbers;
@@ -152,17 +157,17 @@ TEST_F(SortingTest, AFewThousandRowsListSortAndLeave) {
   constexpr int kRows = 3000;
   for (int i = 0; i < kRows; ++i) {
     const int n = (i * 7919) % kRows;  // scrambled, every number once
-    window_->AppendProblem({"HKEY_CURRENT_USER\\Software\\SuiteTest\\none\\k" + std::to_string(i),
-                            (n % 3 ? "v" : "V") + std::to_string(100000 + n), "C:\\gone.exe", "r", "1",
-                            ""});
+    window_->AppendProblem(
+        {platform::kCurrentUser, "Software\\SuiteTest\\none\\k" + std::to_string(i),
+         (n % 3 ? "v" : "V") + std::to_string(100000 + n), "C:\\gone.exe", REG_SZ, 0});
   }
   HWND list = control(shell::kLvInvalidLoc);
   const std::vector<Row> rows = Rows(list);
   ASSERT_EQ(rows.size(), static_cast<size_t>(kRows));
   for (int i = 0; i < kRows; i += 97) {
-    const scan::ProblemEntry model = window_->ProblemRow(i);
-    EXPECT_EQ(rows[i], (Row{model.location, model.value_name, model.value_data, model.reason,
-                            model.reg_type, model.attributes}));
+    const scan::ProblemEntry model = window_->problems()[i].Entry();
+    EXPECT_EQ(rows[i], (Row{scan::ProblemLocation(model.root, model.key_path), model.value_name,
+                            model.value_data, Text("HIVECARE_REGCLEANER_STRING_3"), "1", ""}));
   }
 
   ClickHeader(list, 1);
@@ -173,7 +178,7 @@ TEST_F(SortingTest, AFewThousandRowsListSortAndLeave) {
   ListView_SetItemState(list, -1, LVIS_SELECTED, LVIS_SELECTED);
   SendMessageW(control(shell::kCmdRemoveSel), BM_CLICK, 0, 0);
   EXPECT_EQ(ListView_GetItemCount(list), 0);
-  EXPECT_EQ(window_->ProblemRowCount(), 0);
+  EXPECT_TRUE(window_->problems().empty());
 }
 
 }  // namespace

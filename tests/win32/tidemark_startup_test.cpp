@@ -112,8 +112,8 @@ TEST_F(TidemarkStartupTest, RepairAllBringsTheStartPageBackAndNextTheSameWindow)
   HWND main = window_->hwnd();
   HWND first_page = window_->start_page()->hwnd();
   Click(Start(shell::kStartOKButton));
-  window_->AppendProblem({"HKEY_CURRENT_USER\\Software\\SuiteTest\\tidemark_startup_test",
-                          "gone", "C:\\missing.exe", "reason", "1", ""});
+  window_->AppendProblem({platform::kCurrentUser, "Software\\SuiteTest\\tidemark_startup_test",
+                          "gone", "C:\\missing.exe", platform::kRegSz, 0});
   window_->EnableLink(5, true);  // as the end of a scan does: a disabled link does not run
 
   ClickLink(window_->control(shell::LinkId(5)));

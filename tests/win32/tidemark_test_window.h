@@ -43,7 +43,7 @@ class ScriptedBoxes : public platform::MessageBoxes {
   };
   int Show(void*, const std::string& text, const std::string& title, unsigned style) override {
     shown.push_back({text, title, style});
-    return (style & 0xF) == scan::kMbYesNo ? yes_no_answer : scan::kIdOk;
+    return (style & 0xF) == platform::kMbYesNo ? yes_no_answer : platform::kIdOk;
   }
   int Count(const std::string& text) const {
     int n = 0;
@@ -51,7 +51,7 @@ class ScriptedBoxes : public platform::MessageBoxes {
     return n;
   }
   std::vector<Shown> shown;
-  int yes_no_answer = scan::kIdYes;
+  int yes_no_answer = platform::kIdYes;
 };
 
 using suite_test::SavedFile;

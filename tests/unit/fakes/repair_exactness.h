@@ -96,8 +96,9 @@ inline std::string Describe(const repair::SavedValue& value) {
 }
 
 inline std::string Describe(const ListedProblem& row) {
-  return "{" + Escaped(row.entry.location) + " | " + Escaped(row.entry.value_name) + " | " +
-         Escaped(row.entry.value_data) + " | type " + row.entry.reg_type +
+  return "{" + Escaped(scan::ProblemLocation(row.entry.root, row.entry.key_path)) + " | " +
+         Escaped(row.entry.value_name) + " | " + Escaped(row.entry.value_data) + " | type " +
+         std::to_string(row.entry.reg_type) +
          (row.selected ? " | selected}" : "}");
 }
 
@@ -255,16 +256,9 @@ class RepairExpectation {
     return path.substr(sid.size());
   }
 
-  // The root and key path of a row's location; root 0 for none.
+  // The root and key path a row names.
   static std::pair<std::uint32_t, std::string> KeyOf(const ListedProblem& row) {
-    const std::string& location = row.entry.location;
-    const std::size_t slash = location.find('\\');
-    for (std::uint32_t root = platform::kClassesRoot; root <= platform::kDynData; ++root) {
-      if (slash != std::string::npos && location.substr(0, slash) == scan::HkeyText(root)) {
-        return {root, location.substr(slash + 1)};
-      }
-    }
-    return {0, {}};
+    return {row.entry.root, row.entry.key_path};
   }
 
   // The place a row names; one that holds nothing when it lies elsewhere.
@@ -308,6 +302,9 @@ class RepairExpectation {
   std::set<std::string> deleted_;      // places gone after the repair
 };
 
+// The reason the rows of the other scanners give: one no walker row gives.
+inline constexpr int kOtherScannersReason = 10;
+
 // Rows as the other scanners list them, put among `rows`: values of any
 // type below the tree, now and then one that is not there.
 inline void AddRowsOfOtherScanners(RandomRegistryMaker& maker, const RawTree& tree,
@@ -316,9 +313,12 @@ inline void AddRowsOfOtherScanners(RandomRegistryMaker& maker, const RawTree& tr
   for (int i = 0; i < count && !tree.values.empty(); ++i) {
     const repair::SavedValue& named =
         std::next(tree.values.begin(), maker.Below(tree.values.size()))->second;
-    scan::ProblemEntry row{scan::HkeyText(named.root) + "\\" + named.key_path, named.name,
+    scan::ProblemEntry row{named.root,
+                           named.key_path,
+                           named.name,
                            scan::ValueDataText(named.type, InterfaceData(named)),
-                           "Other scanner", std::to_string(named.type), "",
+                           named.type,
+                           kOtherScannersReason,
                            scan::ValueDigest(named.type, InterfaceData(named))};
     if (maker.OneIn(4)) row.value_name += " not there";
     rows->insert(rows->begin() + maker.Below(rows->size() + 1), row);
@@ -330,8 +330,9 @@ inline void AddRowsOfOtherScanners(RandomRegistryMaker& maker, const RawTree& tr
 inline void SortByRandomColumn(RandomRegistryMaker& maker, std::vector<scan::ProblemEntry>* rows) {
   if (!maker.OneIn(3)) return;
   const int column = static_cast<int>(maker.Below(scan::kProblemColumnCount));
-  std::stable_sort(rows->begin(), rows->end(), [column](const auto& a, const auto& b) {
-    return scan::ProblemCell(a, column) < scan::ProblemCell(b, column);
+  const scan::ReasonTable reasons{};
+  std::stable_sort(rows->begin(), rows->end(), [&](const auto& a, const auto& b) {
+    return scan::ProblemCellText(a, column, reasons) < scan::ProblemCellText(b, column, reasons);
   });
 }
 
@@ -354,13 +355,15 @@ inline UndoFile RepairAndJudge(platform::Registry& registry, platform::FileSyste
   EchoTextSource texts;
   const scan::KeptTexts kept = scan::KeptTexts::Load(texts);
   ScriptedRepairWindow window;
-  for (const scan::ProblemEntry& row : rows) window.problems.push_back({row, maker.OneIn(2)});
-  RepairExpectation expectation(before, root, window.problems, selected_only, users_sid);
-  repair::Repairer repairer(registry, files, texts, window, kept, backups);
+  std::vector<ListedProblem> listed;
+  for (const scan::ProblemEntry& row : rows) listed.push_back({row, maker.OneIn(2)});
+  window.SetRows(listed);
+  RepairExpectation expectation(before, root, listed, selected_only, users_sid);
+  repair::Repairer repairer(registry, files, texts, window.problems, window, window, kept, backups);
   repairer.Remove(selected_only);
 
   expectation.ExpectTreeAfter(ReadRawTree(registry, root, base));
-  expectation.ExpectRowsAfter(window.problems);
+  expectation.ExpectRowsAfter(window.Rows());
   UndoFile undo{repairer.undo_file(), {}};
   EXPECT_EQ(undo.path.empty(), expectation.deleted().empty()) << "an undo file";
   EXPECT_EQ(files.ListFolder(backups).size(), undo.path.empty() ? 0u : 1u)

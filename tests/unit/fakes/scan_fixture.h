@@ -18,10 +18,11 @@
 
 namespace scan {
 
-// Rows print as their six columns when an expectation fails.
+// Rows print as their fields when an expectation fails.
 inline void PrintTo(const ProblemEntry& row, std::ostream* out) {
-  *out << "{" << row.location << " | " << row.value_name << " | " << row.value_data << " | "
-       << row.reason << " | " << row.reg_type << " | " << row.attributes << "}";
+  *out << "{" << ProblemLocation(row.root, row.key_path) << " | " << row.value_name << " | "
+       << row.value_data << " | type " << row.reg_type << " | reason " << row.reason << " | "
+       << row.area << "}";
 }
 
 }  // namespace scan
@@ -65,7 +66,9 @@ class ScanFixture : public ::testing::Test {
 
   std::vector<std::string> Locations() const {
     std::vector<std::string> locations;
-    for (const scan::ProblemEntry& row : window.problems) locations.push_back(row.location);
+    for (const scan::ProblemEntry& row : window.problems) {
+      locations.push_back(scan::ProblemLocation(row.root, row.key_path));
+    }
     return locations;
   }
 

@@ -1,5 +1,6 @@
 // The main window as repair and the exclusion editing see it, held in plain
-// data. Message boxes all give `answer`; the exclusion dialog gives the
+// data, with the problem list it shows and its message boxes. Message boxes
+// all give `answer`; the exclusion dialog gives the
 // next of `dialog_answers` (a cancel when none is left) and remembers what
 // it was filled with. Window calls are logged as one line each.
 #pragma once
@@ -16,6 +17,8 @@
 #include "common/text_source.h"
 #include "fakes/scripted_scan_window.h"
 #include "repair/repair_window.h"
+#include "platform/message_boxes.h"
+#include "scan/problem_list.h"
 #include "scan/scan_window.h"
 
 namespace scan {
@@ -45,36 +48,55 @@ struct ListedProblem {
   bool selected = false;
 };
 
-class ScriptedRepairWindow : public repair::RepairWindow {
+class ScriptedRepairWindow : public repair::RepairWindow, public platform::MessageBoxes {
  public:
-  std::vector<ListedProblem> problems;
+  scan::ProblemList problems;
+  std::vector<bool> selected;  // by position in problems
   std::optional<int> selected_problem;
   std::vector<scan::ExcludeRule> rules;
   std::optional<int> selected_rule;
-  int answer = scan::kIdYes;
+  int answer = platform::kIdYes;
   std::deque<repair::ExcludeDialogResult> dialog_answers;
   std::vector<repair::ExcludeDialogResult> dialog_inputs;
   std::vector<ShownMessage> messages;
+  std::vector<void*> owners;  // what each message was shown over
   std::vector<std::string> log;
   int yields = 0;
   backup::Moment now{{12, 12, 2026}, 14, 3, 27};
   std::function<void()> on_yield;   // a handler the user's click runs in a yield
   bool repair_stopped = false;
 
-  int ProblemRowCount() override { return static_cast<int>(problems.size()); }
-  scan::ProblemEntry ProblemRow(int index) override { return problems.at(index).entry; }
+  // Shows `rows` in place of the list's rows.
+  void SetRows(const std::vector<ListedProblem>& rows) {
+    problems.Clear();
+    selected.clear();
+    for (const ListedProblem& row : rows) {
+      problems.Append(row.entry);
+      selected.push_back(row.selected);
+    }
+  }
+  // The rows shown, with their selection.
+  std::vector<ListedProblem> Rows() const {
+    std::vector<ListedProblem> rows;
+    for (int i = 0; i < problems.size(); ++i) rows.push_back({problems[i].Entry(), selected[i]});
+    return rows;
+  }
+
   std::vector<int> SelectedProblemRows() override {
     std::vector<int> rows;
-    for (std::size_t i = 0; i < problems.size(); ++i) {
-      if (problems[i].selected) rows.push_back(static_cast<int>(i));
+    for (std::size_t i = 0; i < selected.size(); ++i) {
+      if (selected[i]) rows.push_back(static_cast<int>(i));
     }
     return rows;
   }
   void RemoveProblemRows(const std::vector<int>& positions) override {
     std::string line = "RemoveProblemRows";
-    for (auto it = positions.rbegin(); it != positions.rend(); ++it) {
-      problems.erase(problems.begin() + *it);
+    const std::vector<int> moved = problems.Remove(positions);
+    std::vector<bool> kept(problems.size());
+    for (std::size_t i = 0; i < moved.size(); ++i) {
+      if (moved[i] >= 0) kept[moved[i]] = selected[i];
     }
+    selected = kept;
     for (int position : positions) line += " " + std::to_string(position);
     log.push_back(line);
   }
@@ -95,16 +117,19 @@ class ScriptedRepairWindow : public repair::RepairWindow {
     return result;
   }
 
-  void Yield() override {
+  void PumpMessages() override {
     ++yields;
     if (on_yield) on_yield();
   }
   backup::Moment Now() override { return now; }
   bool RepairStopped() override { return repair_stopped; }
-  int ShowMessage(const std::string& text, const std::string& title, unsigned style) override {
+  void* MessageOwner() override { return this; }
+  int Show(void* owner, const std::string& text, const std::string& title,
+           unsigned style) override {
+    owners.push_back(owner);
     messages.push_back({text, title, style});
     log.push_back("ShowMessage " + text);
-    return (style & scan::kMbYesNo) != 0 ? answer : scan::kIdOk;
+    return (style & platform::kMbYesNo) != 0 ? answer : platform::kIdOk;
   }
   void SetCountLabel(const std::string& text) override { log.push_back("SetCountLabel " + text); }
   void HideMainWindow() override { log.push_back("HideMainWindow"); }

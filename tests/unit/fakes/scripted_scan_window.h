@@ -79,7 +79,7 @@ class ScriptedScanWindow : public scan::ScanWindow {
   int ShowMessage(const std::string& text, const std::string& title, unsigned style) override {
     messages.push_back({text, title, style});
     log.push_back("ShowMessage " + text);
-    return scan::kIdOk;
+    return platform::kIdOk;
   }
   bool SkipCdLan() override { return skip_cd_lan; }
   std::vector<scan::ScanArea> ScanAreas() override { return areas; }
