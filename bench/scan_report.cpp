@@ -30,8 +30,9 @@ int wmain(int argc, wchar_t** argv) {
     std::printf("the language library gave no texts: is phrasebook.dll beside scan_report.exe?\n");
     return 1;
   }
-  bench::QuietScanWindow window(kept.stop_caption);
+  bench::QuietScanWindow window;
   scan::ScanEngine engine(registry, files, texts, window, kept);
+  engine.BeginRun();
   for (const std::string& area : areas) {
     window.ClearProblems();
     engine.ScanKey(area);

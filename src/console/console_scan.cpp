@@ -22,14 +22,7 @@ ConsoleScanWindow::ConsoleScanWindow(const scan::KeptTexts& kept, const ConsoleH
       host_(host),
       areas_(std::move(areas)),
       skip_cd_net_(skip_cd_net),
-      caption_(kept.idle_caption),
       yielded_(std::move(yielded)) {}
-
-std::string ConsoleScanWindow::ScanCaption() {
-  // The engine stops at its next test once the button would read "idle"
-  // again: that is how a press on the button stops a scan in the window.
-  return stop_requested() ? kept_.idle_caption : caption_;
-}
 
 void ConsoleScanWindow::BeginArea(const std::string& code) {
   area_ = code;
@@ -122,7 +115,9 @@ ConsoleScanResult RunConsoleScan(platform::Registry& registry, platform::FileSys
     result.failure = "no area to scan: none is checked in tidemark; choose some with --areas";
     return result;
   }
-  const bool skip_cd_net = options.skip_cd_net.value_or(repair::LoadSkipCdLan(registry));
+  // The stored choice is read only when the options leave it open.
+  const bool skip_cd_net =
+      options.skip_cd_net ? *options.skip_cd_net : repair::LoadSkipCdLan(registry);
   ConsoleScanWindow window(kept, host, std::move(areas), skip_cd_net,
                            [&host, &counting](const std::string& area) {
                              if (host.progress) host.progress(area, counting.keys_opened());
@@ -138,6 +133,8 @@ ConsoleScanResult RunConsoleScan(platform::Registry& registry, platform::FileSys
   }
 
   scan::ScanEngine engine(counting, files, texts, window, kept);
+  // Ctrl+C stops the scan as a second press of the scan button does.
+  engine.stop_token().Follow(host.stop);
   engine.reader().set_scan_access(ScanAccessFor(host.process));
   UnreadKeyTally unread;
   engine.reader().set_key_read_observer(

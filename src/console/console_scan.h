@@ -92,8 +92,6 @@ class ConsoleScanWindow : public scan::HeadlessScanWindow, public repair::Repair
   const std::vector<std::string>& notices() const { return notices_; }
 
   // ScanWindow
-  std::string ScanCaption() override;
-  void SetScanCaption(const std::string& caption) override { caption_ = caption; }
   void BeginArea(const std::string& code) override;
   void Yield() override;
   void ClearProblems() override { rows_.clear(); }
@@ -129,7 +127,6 @@ class ConsoleScanWindow : public scan::HeadlessScanWindow, public repair::Repair
   const ConsoleHost& host_;
   std::vector<scan::ScanArea> areas_;
   bool skip_cd_net_;
-  std::string caption_;
   std::string area_;
   std::vector<std::string> started_areas_;
   std::vector<scan::ExcludeRule> rules_;

@@ -14,6 +14,7 @@
 #include "scan/exclude_rule.h"
 #include "scan/problem_entry.h"
 #include "scan/scan_area.h"
+#include "scan/scan_state.h"
 
 namespace scan {
 
@@ -32,10 +33,10 @@ class ScanWindow {
  public:
   virtual ~ScanWindow() = default;
 
-  // The scan button (cmdScan) and the scan-now link (lblLinks(0)).
-  virtual std::string ScanCaption() = 0;
-  virtual void SetScanCaption(const std::string& caption) = 0;
-  virtual void SetScanLinkCaption(const std::string& caption) = 0;
+  // The engine's state became running, or left running (stopping, idle):
+  // the window draws the scan button's (cmdScan) and the scan-now link's
+  // (lblLinks(0)) captions from it, and on leaving ends the busy signs.
+  virtual void ScanStateChanged(ScanState state) = 0;
 
   // The scanner of a checked area is about to start: the rows appended
   // until the next call are that area's.

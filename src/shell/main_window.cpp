@@ -82,17 +82,19 @@ bool MainWindow::Load(const wchar_t* instance_name) {
     return false;
   }
   SetInitValues();
-  SetScanCaption(texts_.GetText("HIVECARE_REGCLEANER_STRING_305"));
+  SetCaption(kCmdScan, kept_.idle_caption);
   ShowStartPage();
   return true;
 }
 
-// Loading the skip-drives preference stores "0" itself when the box ends up
-// cleared (its click handler would have); setting the box here is silent.
+// The skip-drives box is checked in the window's design: clearing it here
+// is a change of the box, stored as "0" as its click stores it (also when
+// nothing was stored); a stored "1" writes nothing.
 void MainWindow::SetInitValues() {
   FillLocations();
-  Button_SetCheck(control(kChkSkipCDLan),
-                  repair::LoadSkipCdLan(registry_) ? BST_CHECKED : BST_UNCHECKED);
+  const bool skip_cd_lan = repair::LoadSkipCdLan(registry_);
+  Button_SetCheck(control(kChkSkipCDLan), skip_cd_lan ? BST_CHECKED : BST_UNCHECKED);
+  if (!skip_cd_lan) repair::SaveSkipCdLan(registry_, false);
   exclusions_.LoadExclude();
 }
 
@@ -140,7 +142,7 @@ LRESULT MainWindow::HandleMessage(UINT msg, WPARAM wparam, LPARAM lparam) {
       return 1;
     case WM_DESTROY:
       // A scan running under this close unwinds at its next stop test.
-      scan_caption_ = kept_.idle_caption;
+      engine_.RequestStop();
       PostQuitMessage(0);
       return 0;
     default:
@@ -395,10 +397,18 @@ void MainWindow::Recolour() {
 
 // scan::ScanWindow
 
-void MainWindow::SetScanCaption(const std::string& caption) { SetCaption(kCmdScan, caption); }
-
-void MainWindow::SetScanLinkCaption(const std::string& caption) {
-  SetCaption(LinkId(0), caption);
+// A running scan shows its stop caption on the button and the link; one
+// that ended or was asked to stop, the start caption and "scan again".
+void MainWindow::ScanStateChanged(scan::ScanState state) {
+  if (state == scan::ScanState::kRunning) {
+    SetCaption(kCmdScan, kept_.stop_caption);
+    SetCaption(LinkId(0), kept_.stop_caption);
+    return;
+  }
+  SetCaption(kCmdScan, kept_.idle_caption);
+  SetCaption(LinkId(0), kept_.scan_done_link);
+  SetBusyCursor(false);
+  StopClip();
 }
 
 // A scan yields after every value. Its new rows show about once a second,
@@ -630,7 +640,7 @@ void MainWindow::ShowExcludeRules() {
   filling_ = true;
   ListView_DeleteAllItems(list);
   for (const scan::ExcludeRule& rule : rules_) {
-    ListView_SetCheckState(list, AppendRow(list, {rule.text, rule.must_begin}), rule.enabled);
+    ListView_SetCheckState(list, AppendRow(list, {rule.text, rule.must_begin_column}), rule.enabled);
   }
   filling_ = false;
 }

@@ -107,9 +107,7 @@ class MainWindow : public BaseWindow<MainWindow>,
 
   // scan::ScanWindow (Yield, ShowMessage and SetCountLabel serve
   // repair::RepairWindow too)
-  std::string ScanCaption() override { return scan_caption_; }
-  void SetScanCaption(const std::string& caption) override;
-  void SetScanLinkCaption(const std::string& caption) override;
+  void ScanStateChanged(scan::ScanState state) override;
   void Yield() override;
   void ClearProblems() override;
   void AppendProblem(const scan::ProblemEntry& entry) override;
@@ -257,7 +255,6 @@ class MainWindow : public BaseWindow<MainWindow>,
   // show with the rows (the label) and at the next pump (the bar).
   std::optional<std::string> pending_count_label_;
   std::optional<int> pending_progress_;
-  std::string scan_caption_;
   std::vector<scan::ScanArea> areas_;
   std::vector<scan::ExcludeRule> rules_;
   bool busy_ = false;

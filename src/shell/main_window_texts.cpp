@@ -61,15 +61,13 @@ void MainWindow::SetTexts() {
   kept_ = scan::KeptTexts::Load(texts_);
 }
 
-// Labels and links fit themselves to their text; the scan button's caption
-// is also the state of a scan, kept where reading it costs nothing.
+// Labels and links fit themselves to their text.
 void MainWindow::SetCaption(int id, const std::string& text) {
   HWND target = control(id);
   if (id >= kLinks) {
     link_art_.SetText(target, text);
     return;
   }
-  if (id == kCmdScan) scan_caption_ = text;
   SetText(target, text);
   if (id == kLabel1 || id == kLabel3 || id == kLabel4 || id == kLabel5 || id == kLabel7) {
     SizeToText(target);

@@ -18,7 +18,7 @@ constexpr const char* kClass = "software\\classes\\CLSID\\{0A}";
 class ComScannerTest : public fakes::ScanFixture {
  protected:
   void SetUp() override {
-    window.caption = kept.stop_caption;  // inside a scan
+    engine.BeginRun();  // inside a scan
     files.AddFile("C:\\Present\\server.dll");
     for (const char letter : {'P', 'Q', 'Z'}) files.AddDrive(letter, platform::kDriveFixed);
   }
@@ -105,6 +105,7 @@ TEST_F(ComScannerTest, JudgesEachValueByTheFirstRuleWhoseConditionHolds) {
     window.rules = c.rules;
     window.problems.clear();
     scan::ScanEngine engine{registry, files, texts, window, kept};
+    engine.BeginRun();
     engine.ScanComKey(kLocalMachine, kClasses);
 
     const std::string label = key + " [" + c.name + "] = " + c.data;

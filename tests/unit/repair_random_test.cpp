@@ -62,7 +62,6 @@ class RandomRepair {
   // among its rows.
   std::vector<scan::ProblemEntry> Scan() {
     fakes::ScriptedScanWindow window;
-    window.caption = scan_kept_.idle_caption;
     window.areas = scan::DefaultScanAreas(scan_texts_);
     const std::uint64_t areas = maker_.Below(3);
     for (scan::ScanArea& area : window.areas) {

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "common/registry_settings.h"
+#include "fakes/registry_dump.h"
 #include "fakes/scan_fixture.h"
 #include "platform/memory_registry.h"
 #include "repair/preferences.h"
@@ -73,23 +75,21 @@ TEST_F(SettingsTest, SkipCdLanOnlyAStoredOneChecks) {
     std::optional<std::string> stored;  // REG_SZ text; nullopt: nothing stored
     bool dword;
     bool checked;
-    std::string after;
   } cases[] = {
-      {"zero", "0", false, false, "0"},  {"one", "1", false, true, "1"},
-      {"one, blanks", "1  ", false, true, "1  "},  // nothing written
-      {"two", "2", false, false, "0"},   {"word", "abc", false, false, "0"},
-      {"dword", std::nullopt, true, false, "0"},
-      {"missing", std::nullopt, false, false, "0"},
+      {"zero", "0", false, false},  {"one", "1", false, true},
+      {"one, blanks", "1  ", false, true},
+      {"two", "2", false, false},   {"word", "abc", false, false},
+      {"dword", std::nullopt, true, false},
+      {"missing", std::nullopt, false, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     platform::MemoryRegistry fresh;
     if (c.stored) fresh.SetString(kCurrentUser, common::kSettingsKey, "chkSkipCDLan", *c.stored);
     if (c.dword) fresh.SetDword(kCurrentUser, common::kSettingsKey, "chkSkipCDLan", 1);
+    const std::set<std::string> before = fakes::DumpRegistry(fresh);
     EXPECT_EQ(repair::LoadSkipCdLan(fresh), c.checked);
-    EXPECT_EQ(common::GetRegString(fresh, kCurrentUser, common::kSettingsKey, "chkSkipCDLan",
-                                   "(none)"),
-              c.after);
+    EXPECT_EQ(fakes::DumpRegistry(fresh), before) << "reading writes nothing";
   }
   repair::SaveSkipCdLan(registry, true);
   EXPECT_EQ(Stored("chkSkipCDLan"), std::make_pair(sz, "1"s));

@@ -101,7 +101,7 @@ TEST_F(AddToListTest, EachDriveStateInAScan) {
       {"G:\\gone.exe", true, true},    // fixed
       {"M:\\gone.exe", true, true},    // RAM disk
   };
-  window.caption = kept.stop_caption;  // inside a scan
+  engine.BeginRun();  // inside a scan
   for (const auto& c : cases) {
     registry.SetString(kCurrentUser, "software\\Vendor", "v", c.data);
     for (const bool box : {true, false}) {

@@ -43,14 +43,11 @@ constexpr char kFontsFolderFont[] = "suitetest-present.ttf";
 
 constexpr const char* kAreas[] = {"COM", "IFA", "DLL", "FONT"};
 
-// The window side of a scan that runs to its end: the stop caption stays.
+// The window side of a scan that runs to its end.
 class PlainScanWindow : public scan::HeadlessScanWindow {
  public:
-  explicit PlainScanWindow(std::string caption) : caption_(std::move(caption)) {}
   Rows rows;
 
-  std::string ScanCaption() override { return caption_; }
-  void SetScanCaption(const std::string& caption) override { caption_ = caption; }
   void Yield() override {}
   void ClearProblems() override { rows.clear(); }
   void AppendProblem(const scan::ProblemEntry& entry) override { rows.push_back(entry); }
@@ -61,7 +58,6 @@ class PlainScanWindow : public scan::HeadlessScanWindow {
   std::string ProgramFolder() override { return {}; }
 
  private:
-  std::string caption_;
   std::vector<scan::ExcludeRule> rules_;
 };
 
@@ -79,8 +75,9 @@ class SpecialScannersTest : public testing::Test {
 
   // Rows of a scan of one area.
   Rows Scan(const std::string& area) {
-    PlainScanWindow window(kept.stop_caption);
+    PlainScanWindow window;
     scan::ScanEngine engine(registry, files, texts, window, kept);
+    engine.BeginRun();
     engine.ScanKey(area);
     return window.rows;
   }

@@ -95,8 +95,8 @@ class RepairRandomTest : public ::testing::Test {
     fakes::EchoTextSource texts;
     const scan::KeptTexts kept = scan::KeptTexts::Load(texts);
     fakes::ScriptedScanWindow window;
-    window.caption = kept.stop_caption;  // a scan runs
     scan::ScanEngine engine(registry_, files_, texts, window, kept);
+    engine.BeginRun();  // a scan runs
     if (maker.OneIn(2)) {
       engine.WalkKey(kCurrentUser, kBase);
     } else {

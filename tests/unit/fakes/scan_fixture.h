@@ -75,6 +75,7 @@ class ScanFixture : public ::testing::Test {
   const scan::KeptTexts kept = scan::KeptTexts::Load(texts);
   ScriptedScanWindow window = [this] {
     ScriptedScanWindow at_rest;
+    at_rest.kept = kept;
     at_rest.caption = kept.idle_caption;
     return at_rest;
   }();

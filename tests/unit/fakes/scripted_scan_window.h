@@ -1,5 +1,5 @@
 // The main window as a scan sees it, held in plain data. Every call but
-// ScanCaption and Yield is logged as one line ("EnableLink 5 1"); Yield
+// Yield is logged as one line ("EnableLink 5 1"); Yield
 // runs `on_yield`, which is how a test presses the scan button mid-scan.
 #pragma once
 
@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "scan/kept_texts.h"
 #include "scan/scan_window.h"
 
 namespace fakes {
@@ -20,6 +21,7 @@ struct ShownMessage {
 
 class ScriptedScanWindow : public scan::ScanWindow {
  public:
+  scan::KeptTexts kept;  // the captions it draws
   std::string caption;
   std::string link_caption;
   std::vector<scan::ProblemEntry> problems;
@@ -43,14 +45,16 @@ class ScriptedScanWindow : public scan::ScanWindow {
     return found;
   }
 
-  std::string ScanCaption() override { return caption; }
-  void SetScanCaption(const std::string& text) override {
-    caption = text;
-    log.push_back("SetScanCaption " + text);
-  }
-  void SetScanLinkCaption(const std::string& text) override {
-    link_caption = text;
-    log.push_back("SetScanLinkCaption " + text);
+  // Draws the captions as the main window does, logged as the calls it makes.
+  void ScanStateChanged(scan::ScanState state) override {
+    const bool running = state == scan::ScanState::kRunning;
+    caption = running ? kept.stop_caption : kept.idle_caption;
+    link_caption = running ? kept.stop_caption : kept.scan_done_link;
+    log.push_back("SetScanCaption " + caption);
+    log.push_back("SetScanLinkCaption " + link_caption);
+    if (running) return;
+    SetBusyCursor(false);
+    StopClip();
   }
   void Yield() override {
     ++yields;
