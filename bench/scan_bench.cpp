@@ -216,8 +216,9 @@ int wmain(int argc, wchar_t** argv) {
   // The window-less scan: the engine as the window runs it, rows in memory.
   bench::CountingFileSystem quiet_files(real_files);
   bench::QuietScanWindow quiet;
-  quiet.SetScanAreas(OnlyCurrentUser(texts));
-  scan::ScanEngine engine(registry, quiet_files, texts, quiet, kept);
+  scan::ScanSettings quiet_settings;
+  quiet_settings.areas = OnlyCurrentUser(texts);
+  scan::ScanEngine engine(registry, quiet_files, texts, quiet_settings, quiet, kept);
 
   bench::CountingFileSystem window_files(real_files);
   bench::WindowRun window(window_files, std::chrono::seconds(options.limit_seconds));

@@ -31,7 +31,8 @@ int wmain(int argc, wchar_t** argv) {
     return 1;
   }
   bench::QuietScanWindow window;
-  scan::ScanEngine engine(registry, files, texts, window, kept);
+  const scan::ScanSettings settings;  // the areas are given one by one, no rules
+  scan::ScanEngine engine(registry, files, texts, settings, window, kept);
   engine.BeginRun();
   for (const std::string& area : areas) {
     window.ClearProblems();

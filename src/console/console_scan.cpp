@@ -15,14 +15,9 @@
 
 namespace console {
 
-ConsoleScanWindow::ConsoleScanWindow(const scan::KeptTexts& kept, const ConsoleHost& host,
-                                     std::vector<scan::ScanArea> areas, bool skip_cd_net,
+ConsoleScanWindow::ConsoleScanWindow(const ConsoleHost& host, scan::ScanSettings settings,
                                      std::function<void(const std::string& area)> yielded)
-    : kept_(kept),
-      host_(host),
-      areas_(std::move(areas)),
-      skip_cd_net_(skip_cd_net),
-      yielded_(std::move(yielded)) {}
+    : host_(host), settings_(std::move(settings)), yielded_(std::move(yielded)) {}
 
 void ConsoleScanWindow::BeginArea(const std::string& code) {
   area_ = code;
@@ -56,17 +51,22 @@ void ConsoleScanWindow::RemoveProblemRows(const std::vector<int>& positions) {
 
 namespace {
 
-// The areas in list order, checked as the options or the stored choice say.
-std::vector<scan::ScanArea> ChosenAreas(platform::Registry& registry, common::TextSource& texts,
-                                        const ScanOptions& options) {
-  std::vector<scan::ScanArea> areas = scan::LoadLocations(registry, texts);
+// The areas in list order, checked as the options or the stored choice
+// say, and the CD-ROM/network filter as the options or the stored choice
+// say; the rules come from the exclusion file. Reading writes nothing.
+scan::ScanSettings ChosenSettings(platform::Registry& registry, common::TextSource& texts,
+                                  const ScanOptions& options) {
+  scan::ScanSettings settings;
+  settings.areas = scan::LoadLocations(registry, texts);
   if (options.areas) {
-    for (scan::ScanArea& area : areas) {
+    for (scan::ScanArea& area : settings.areas) {
       area.checked = std::find(options.areas->begin(), options.areas->end(), area.code) !=
                      options.areas->end();
     }
   }
-  return areas;
+  settings.skip_cd_net =
+      options.skip_cd_net ? *options.skip_cd_net : repair::LoadSkipCdLan(registry);
+  return settings;
 }
 
 // The entry of the reason table that `reason` is; -1 for none.
@@ -106,19 +106,16 @@ ConsoleScanResult RunConsoleScan(platform::Registry& registry, platform::FileSys
   const scan::KeptTexts kept = scan::KeptTexts::Load(texts);
   CountingRegistry counting(registry);
 
-  std::vector<scan::ScanArea> areas = ChosenAreas(registry, texts, options);
+  scan::ScanSettings settings = ChosenSettings(registry, texts, options);
   std::vector<std::string> chosen;
-  for (const scan::ScanArea& area : areas) {
+  for (const scan::ScanArea& area : settings.areas) {
     if (area.checked) chosen.push_back(area.code);
   }
   if (chosen.empty()) {
     result.failure = "no area to scan: none is checked in tidemark; choose some with --areas";
     return result;
   }
-  // The stored choice is read only when the options leave it open.
-  const bool skip_cd_net =
-      options.skip_cd_net ? *options.skip_cd_net : repair::LoadSkipCdLan(registry);
-  ConsoleScanWindow window(kept, host, std::move(areas), skip_cd_net,
+  ConsoleScanWindow window(host, std::move(settings),
                            [&host, &counting](const std::string& area) {
                              if (host.progress) host.progress(area, counting.keys_opened());
                            });
@@ -132,7 +129,7 @@ ConsoleScanResult RunConsoleScan(platform::Registry& registry, platform::FileSys
     repair::ExclusionEditor(files, texts, window, kept, path).LoadExclude();
   }
 
-  scan::ScanEngine engine(counting, files, texts, window, kept);
+  scan::ScanEngine engine(counting, files, texts, window.settings(), window, kept);
   // Ctrl+C stops the scan as a second press of the scan button does.
   engine.stop_token().Follow(host.stop);
   engine.reader().set_scan_access(ScanAccessFor(host.process));

@@ -24,6 +24,7 @@
 #include "platform/registry.h"
 #include "repair/repair_window.h"
 #include "scan/kept_texts.h"
+#include "scan/scan_settings.h"
 
 namespace console {
 
@@ -73,8 +74,7 @@ int ExitStatusOf(const ConsoleScanResult& result);
 class ConsoleScanWindow : public scan::HeadlessScanWindow, public repair::RepairWindow {
  public:
   // `yielded` runs at every yield of the engine with the current area.
-  ConsoleScanWindow(const scan::KeptTexts& kept, const ConsoleHost& host,
-                    std::vector<scan::ScanArea> areas, bool skip_cd_net,
+  ConsoleScanWindow(const ConsoleHost& host, scan::ScanSettings settings,
                     std::function<void(const std::string& area)> yielded);
 
   struct Row {
@@ -90,6 +90,8 @@ class ConsoleScanWindow : public scan::HeadlessScanWindow, public repair::Repair
   bool stop_requested() const { return host_.stop && host_.stop->load(); }
   // The texts of the messages shown, but for the repair's question.
   const std::vector<std::string>& notices() const { return notices_; }
+  // What the scan is asked to do; the exclusion editor fills in its rules.
+  const scan::ScanSettings& settings() const { return settings_; }
 
   // ScanWindow
   void BeginArea(const std::string& code) override;
@@ -98,9 +100,6 @@ class ConsoleScanWindow : public scan::HeadlessScanWindow, public repair::Repair
   void AppendProblem(const scan::ProblemEntry& entry) override;
   void SetCountLabel(const std::string&) override {}  // the repair's, too
   int ShowMessage(const std::string& text, const std::string& title, unsigned style) override;
-  bool SkipCdLan() override { return skip_cd_net_; }
-  std::vector<scan::ScanArea> ScanAreas() override { return areas_; }
-  const std::vector<scan::ExcludeRule>& ExcludeRules() override { return rules_; }
   std::string ProgramFolder() override { return host_.program_folder; }
 
   // RepairWindow: every row is chosen.
@@ -110,7 +109,7 @@ class ConsoleScanWindow : public scan::HeadlessScanWindow, public repair::Repair
   // The rows stay, marked as repaired: the report lists them all.
   void RemoveProblemRows(const std::vector<int>& positions) override;
   std::optional<int> SelectedProblemRow() override { return std::nullopt; }
-  std::vector<scan::ExcludeRule>& ExcludeRulesModel() override { return rules_; }
+  std::vector<scan::ExcludeRule>& ExcludeRulesModel() override { return settings_.exclusions; }
   void ShowExcludeRules() override {}
   std::optional<int> SelectedExcludeRule() override { return std::nullopt; }
   void ScrollExcludeRuleIntoView(int) override {}
@@ -123,13 +122,10 @@ class ConsoleScanWindow : public scan::HeadlessScanWindow, public repair::Repair
   void ShowStartPage() override {}
 
  private:
-  const scan::KeptTexts& kept_;
   const ConsoleHost& host_;
-  std::vector<scan::ScanArea> areas_;
-  bool skip_cd_net_;
+  scan::ScanSettings settings_;
   std::string area_;
   std::vector<std::string> started_areas_;
-  std::vector<scan::ExcludeRule> rules_;
   std::vector<Row> rows_;
   std::vector<std::string> notices_;
   std::function<void(const std::string& area)> yielded_;

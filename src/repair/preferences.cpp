@@ -16,6 +16,13 @@ bool LoadSkipCdLan(platform::Registry& registry) {
                                            kSkipCdLan, "0")) == "1";
 }
 
+scan::ScanSettings LoadScanSettings(platform::Registry& registry, common::TextSource& texts) {
+  scan::ScanSettings settings;
+  settings.areas = scan::LoadLocations(registry, texts);
+  settings.skip_cd_net = LoadSkipCdLan(registry);
+  return settings;
+}
+
 bool SaveSkipCdLan(platform::Registry& registry, bool checked) {
   return common::SaveRegString(registry, platform::kCurrentUser, common::kSettingsKey, kSkipCdLan,
                                checked ? "1" : "0");

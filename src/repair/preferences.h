@@ -8,11 +8,15 @@
 #include "platform/registry.h"
 #include "repair/repair_window.h"
 #include "scan/scan_area.h"
+#include "scan/scan_settings.h"
 
 namespace repair {
 
 // The stored choice: only "1" checks the box. Reads only.
 bool LoadSkipCdLan(platform::Registry& registry);
+// The stored choices, the scan areas (LoadLocations) and the box, as one
+// value; its rules come from the exclusion file (ExclusionEditor). Reads only.
+scan::ScanSettings LoadScanSettings(platform::Registry& registry, common::TextSource& texts);
 // Stores the box's state as "1" or "0"; false when it could not be stored.
 bool SaveSkipCdLan(platform::Registry& registry, bool checked);
 

@@ -12,7 +12,7 @@ void ScanEngine::AddtoList(std::uint32_t sRootKey, const std::string& sKeyLocati
                            const std::string& sKeyname, const std::string& sKeyValue,
                            std::uint32_t vType, const std::string& sReason,
                            std::uint64_t read_digest) {
-  if (common::Contains(sKeyValue, ":\\") && window_.SkipCdLan()) {
+  if (common::Contains(sKeyValue, ":\\") && settings_.skip_cd_net) {
     const int type = DriveTypeOf(check_.Drives(), DriveRootOf(sKeyValue));
     if (type == platform::kDriveNetwork || type == platform::kDriveCdRom ||
         type == platform::kDriveRemovable) {

@@ -70,7 +70,7 @@ bool ScanEngine::IsBrokenDriveReference(const std::string& path, const ValueText
   }
   if (check_.CheckValid(value.text)) return false;
   // The rule text is only built when there are rules to hold it against.
-  return window_.ExcludeRules().empty() ||
+  return settings_.exclusions.empty() ||
          !InExcludeList(path + "::" + value.name + " :: " + value.text);
 }
 
@@ -90,7 +90,7 @@ void ScanEngine::ScanSubKeysUnlessExcluded(
 }
 
 bool ScanEngine::InExcludeList(const std::string& strkey) {
-  const auto& rules = window_.ExcludeRules();
+  const auto& rules = settings_.exclusions;
   if (rules.empty()) return false;
   return exclusion_match_.Covers(rules, strkey);
 }

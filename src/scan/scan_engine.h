@@ -14,6 +14,7 @@
 #include "scan/file_reference_check.h"
 #include "scan/kept_texts.h"
 #include "scan/registry_reader.h"
+#include "scan/scan_settings.h"
 #include "scan/scan_state.h"
 #include "scan/scan_window.h"
 
@@ -21,8 +22,11 @@ namespace scan {
 
 class ScanEngine {
  public:
+  // `settings` is the host's, read as it is at each step: the host keeps it
+  // as the user changes it.
   ScanEngine(platform::Registry& registry, platform::FileSystem& files,
-             common::TextSource& texts, ScanWindow& window, const KeptTexts& kept);
+             common::TextSource& texts, const ScanSettings& settings, ScanWindow& window,
+             const KeptTexts& kept);
 
   // A press on the scan button (or the scan-now link): starts a scan when
   // none runs, otherwise asks the running one to stop; either way it ends
@@ -109,6 +113,7 @@ class ScanEngine {
   RegistryReader reader_;
   FileReferenceCheck check_;
   common::TextSource& texts_;
+  const ScanSettings& settings_;
   ScanWindow& window_;
   const KeptTexts& kept_;
   ExclusionMatch exclusion_match_;

@@ -12,8 +12,14 @@
 namespace scan {
 
 ScanEngine::ScanEngine(platform::Registry& registry, platform::FileSystem& files,
-                       common::TextSource& texts, ScanWindow& window, const KeptTexts& kept)
-    : reader_(registry), check_(files), texts_(texts), window_(window), kept_(kept) {}
+                       common::TextSource& texts, const ScanSettings& settings,
+                       ScanWindow& window, const KeptTexts& kept)
+    : reader_(registry),
+      check_(files),
+      texts_(texts),
+      settings_(settings),
+      window_(window),
+      kept_(kept) {}
 
 ScanState ScanEngine::state() const {
   if (!running_) return ScanState::kIdle;
@@ -83,7 +89,8 @@ void ScanEngine::RunAreas() {
   window_.ScanStateChanged(state());
   problem_count_ = 0;
 
-  const std::vector<ScanArea> areas = window_.ScanAreas();
+  // The areas as checked when the scan starts (a handler in a yield may change them).
+  const std::vector<ScanArea> areas = settings_.areas;
   current_user_software_.clear();
   const bool current_user_checked = std::any_of(
       areas.begin(), areas.end(), [](const ScanArea& a) { return a.checked && a.code == "HKCU"; });

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 // <windows.h> defines Yield() as an empty macro (a 16-bit Windows relic) that
 // would swallow ScanWindow::Yield wherever both are seen.
@@ -11,9 +10,7 @@
 #undef Yield
 #endif
 
-#include "scan/exclude_rule.h"
 #include "scan/problem_entry.h"
-#include "scan/scan_area.h"
 #include "scan/scan_state.h"
 
 namespace scan {
@@ -66,11 +63,7 @@ class ScanWindow {
   // A message box; returns the answer (MessageAnswer).
   virtual int ShowMessage(const std::string& text, const std::string& title, unsigned style) = 0;
 
-  // Settings and rules as the window holds them now.
-  virtual bool SkipCdLan() = 0;                          // chkSkipCDLan checked
-  virtual std::vector<ScanArea> ScanAreas() = 0;         // lvLocations, list order
-  virtual const std::vector<ExcludeRule>& ExcludeRules() = 0;  // lvExclude, list order
-  virtual std::string ProgramFolder() = 0;               // no trailing backslash
+  virtual std::string ProgramFolder() = 0;  // where the clip is; no trailing backslash
 };
 
 }  // namespace scan

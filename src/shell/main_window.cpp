@@ -35,7 +35,7 @@ MainWindow::MainWindow(platform::Registry& registry, platform::FileSystem& files
       program_folder_(std::move(program_folder)),
       fonts_(layout_.dpi()),
       link_art_(layout_.dpi()),
-      engine_(registry, files, texts, *this, kept_),
+      engine_(registry, files, texts, settings_, *this, kept_),
       repairer_(registry, files, texts, *this, kept_, backup::BackupFolder(program_folder_)),
       exclusions_(files, texts, *this, kept_, program_folder_ + "\\Exclude.lst") {}
 
@@ -91,19 +91,18 @@ bool MainWindow::Load(const wchar_t* instance_name) {
 // is a change of the box, stored as "0" as its click stores it (also when
 // nothing was stored); a stored "1" writes nothing.
 void MainWindow::SetInitValues() {
+  settings_ = repair::LoadScanSettings(registry_, texts_);
   FillLocations();
-  const bool skip_cd_lan = repair::LoadSkipCdLan(registry_);
-  Button_SetCheck(control(kChkSkipCDLan), skip_cd_lan ? BST_CHECKED : BST_UNCHECKED);
-  if (!skip_cd_lan) repair::SaveSkipCdLan(registry_, false);
+  Button_SetCheck(control(kChkSkipCDLan), settings_.skip_cd_net ? BST_CHECKED : BST_UNCHECKED);
+  if (!settings_.skip_cd_net) repair::SaveSkipCdLan(registry_, false);
   exclusions_.LoadExclude();
 }
 
 void MainWindow::FillLocations() {
   HWND list = control(kLvLocations);
-  areas_ = scan::LoadLocations(registry_, texts_);
   filling_ = true;
   ListView_DeleteAllItems(list);
-  for (const scan::ScanArea& area : areas_) {
+  for (const scan::ScanArea& area : settings_.areas) {
     ListView_SetCheckState(list, AppendRow(list, {area.name, area.description}), area.checked);
   }
   filling_ = false;
@@ -175,7 +174,8 @@ void MainWindow::OnCommand(int id, int code) {
       if (!repair_running_) exclusions_.OnAddToExcludeList();
       break;
     case kChkSkipCDLan:
-      repair::StoreSkipCdLan(registry_, texts_, *this, SkipCdLan());
+      settings_.skip_cd_net = Button_GetCheck(control(kChkSkipCDLan)) == BST_CHECKED;
+      repair::StoreSkipCdLan(registry_, texts_, *this, settings_.skip_cd_net);
       break;
     default:
       break;
@@ -196,11 +196,14 @@ void MainWindow::OnNotify(NMHDR& header) {
   const bool check_changed = (change.uChanged & LVIF_STATE) &&
                              ((change.uNewState ^ change.uOldState) & LVIS_STATEIMAGEMASK);
   if (!check_changed || change.iItem < 0) return;
-  if (header.idFrom == kLvLocations) {
-    repair::StoreScanAreas(registry_, texts_, *this, ScanAreas());
+  const bool checked = ListView_GetCheckState(header.hwndFrom, change.iItem) != 0;
+  if (header.idFrom == kLvLocations &&
+      change.iItem < static_cast<int>(settings_.areas.size())) {
+    settings_.areas[change.iItem].checked = checked;
+    repair::StoreScanAreas(registry_, texts_, *this, settings_.areas);
   } else if (header.idFrom == kLvExclude &&
-             change.iItem < static_cast<int>(rules_.size())) {
-    rules_[change.iItem].enabled = ListView_GetCheckState(header.hwndFrom, change.iItem) != 0;
+             change.iItem < static_cast<int>(settings_.exclusions.size())) {
+    settings_.exclusions[change.iItem].enabled = checked;
     exclusions_.OnRuleChecked();
   }
 }
@@ -212,7 +215,7 @@ void MainWindow::OnClose() {
     close_after_repair_ = true;
     return;
   }
-  repair::StoreScanAreas(registry_, texts_, *this, ScanAreas());
+  repair::StoreScanAreas(registry_, texts_, *this, settings_.areas);
   DestroyWindow(hwnd());
 }
 
@@ -563,19 +566,6 @@ int MainWindow::ShowMessage(const std::string& text, const std::string& title, u
   return boxes_.Show(hwnd(), text, title, style);
 }
 
-bool MainWindow::SkipCdLan() {
-  return Button_GetCheck(control(kChkSkipCDLan)) == BST_CHECKED;
-}
-
-std::vector<scan::ScanArea> MainWindow::ScanAreas() {
-  HWND list = control(kLvLocations);
-  std::vector<scan::ScanArea> areas = areas_;
-  for (size_t i = 0; i < areas.size(); ++i) {
-    areas[i].checked = ListView_GetCheckState(list, static_cast<int>(i)) != 0;
-  }
-  return areas;
-}
-
 // repair::RepairWindow
 
 int MainWindow::ProblemRowCount() { return static_cast<int>(problems_.size()); }
@@ -639,7 +629,7 @@ void MainWindow::ShowExcludeRules() {
   HWND list = control(kLvExclude);
   filling_ = true;
   ListView_DeleteAllItems(list);
-  for (const scan::ExcludeRule& rule : rules_) {
+  for (const scan::ExcludeRule& rule : settings_.exclusions) {
     ListView_SetCheckState(list, AppendRow(list, {rule.text, rule.must_begin_column}), rule.enabled);
   }
   filling_ = false;

@@ -69,7 +69,7 @@ TEST_F(FileAssociationScannerTest, LeavesExcludedValuesAndKeysAlone) {
   Set(".txt\\Other", "FileName", "C:\\Missing\\other.txt");
   Set(".doc", "", "docfile");
   Set(".doc\\ShellNew", "FileName", "C:\\Missing\\template.doc");
-  window.rules = {{"ShellNew::FileName :: C:\\Missing\\template.txt", "No", true},
+  settings.exclusions = {{"ShellNew::FileName :: C:\\Missing\\template.txt", "No", true},
                   {".txt\\Other", "Yes", true, true}};
   engine.ScanKey("IFA");
   EXPECT_EQ(Locations(), (Lines{"HKEY_CLASSES_ROOT\\.doc\\ShellNew"}));

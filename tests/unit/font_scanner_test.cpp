@@ -82,7 +82,7 @@ TEST_F(FontScannerTest, ScansBothListsAndTheirSubKeys) {
   Font(kFonts, "First", "gone1.ttf");
   Font(std::string(kFonts) + "\\Sub", "Deeper", "gone2.ttf");
   Font(kNtFonts, "Second", "gone3.ttf");
-  window.rules = {{"gone", "No", true}};  // no exclusion applies here
+  settings.exclusions = {{"gone", "No", true}};  // no exclusion applies here
   engine.ScanKey("FONT");
   EXPECT_EQ(Locations(), (Lines{std::string("HKEY_LOCAL_MACHINE\\") + kFonts,
                                 std::string("HKEY_LOCAL_MACHINE\\") + kFonts + "\\Sub",

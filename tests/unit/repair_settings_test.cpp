@@ -125,6 +125,35 @@ TEST_F(SettingsTest, LoadLocationsAlwaysGivesEightAreas) {
   EXPECT_EQ(Stored("Locations"), std::nullopt);  // loading writes nothing
 }
 
+// The stored choices come as one value, and reading them writes nothing:
+// not on a first start, not over what another writer left.
+TEST_F(SettingsTest, ScanSettingsLoadAsOneValueAndWriteNothing) {
+  fakes::MapTextSource texts = fakes::EnglishTexts();
+  const struct {
+    const char* name;
+    std::optional<std::string> loc_state;
+    std::optional<std::string> skip;
+    const char* states;
+    bool skip_cd_net;
+  } cases[] = {
+      {"first start", std::nullopt, std::nullopt, "11111111", false},
+      {"stored", "1;0;1;1;1;1;1;0", "1", "10111110", true},
+      {"odd texts", "x;0", "2", "10111111", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::MemoryRegistry fresh;
+    if (c.loc_state) fresh.SetString(kCurrentUser, common::kSettingsKey, "LocState", *c.loc_state);
+    if (c.skip) fresh.SetString(kCurrentUser, common::kSettingsKey, "chkSkipCDLan", *c.skip);
+    const std::set<std::string> before = fakes::DumpRegistry(fresh);
+    const scan::ScanSettings settings = repair::LoadScanSettings(fresh, texts);
+    EXPECT_EQ(States(settings.areas), c.states);
+    EXPECT_EQ(settings.skip_cd_net, c.skip_cd_net);
+    EXPECT_TRUE(settings.exclusions.empty()) << "the rules are the exclusion file's";
+    EXPECT_EQ(fakes::DumpRegistry(fresh), before);
+  }
+}
+
 TEST_F(SettingsTest, SaveFileTypesWritesThreeJoinedTexts) {
   fakes::MapTextSource texts;
   for (int id = 98; id <= 105; ++id) {

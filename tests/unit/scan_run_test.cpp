@@ -151,8 +151,9 @@ TEST_F(ScanRunTest, WithoutTheLanguageLibraryTheScanStillRuns) {
   fakes::MapTextSource no_texts;
   const scan::KeptTexts empty = scan::KeptTexts::Load(no_texts);
   fakes::ScriptedScanWindow bare;  // its captions are the empty texts as well
-  bare.areas = scan::DefaultScanAreas(no_texts);
-  scan::ScanEngine bare_engine(registry, files, no_texts, bare, empty);
+  scan::ScanSettings all_areas;
+  all_areas.areas = scan::DefaultScanAreas(no_texts);
+  scan::ScanEngine bare_engine(registry, files, no_texts, all_areas, bare, empty);
   SeedBroken(2);
 
   bare_engine.OnScanPressed();

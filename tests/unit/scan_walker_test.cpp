@@ -96,7 +96,7 @@ TEST_F(WalkerTest, ExclusionRulesMatchAsTheirOptionsSay) {
       {{{"Vendor::Tool", "", true}}, false},      // a line without the column: anywhere
   };
   for (const RuleCase& c : cases) {
-    window.rules = c.rules;
+    settings.exclusions = c.rules;
     window.problems.clear();
     engine.WalkKey(kCurrentUser, "software");
     EXPECT_EQ(window.problems.size(), c.reported ? 1u : 0u)
@@ -112,7 +112,7 @@ TEST_F(WalkerTest, ExclusionRulesMatchAsTheirOptionsSay) {
 TEST_F(WalkerTest, ExclusionRulesIgnoreLetterCaseInAnyScript) {
   Broken(kCurrentUser, "software\\Программа\\σοφία", "Tool");
   Broken(kCurrentUser, "software\\Other", "Tool");
-  window.rules = {{"Software\\ПРОГРАММА\\ΣΟΦΊΑ", "Yes", true, true}};
+  settings.exclusions = {{"Software\\ПРОГРАММА\\ΣΟΦΊΑ", "Yes", true, true}};
   engine.WalkKey(kCurrentUser, "software");
   EXPECT_EQ(Locations(), std::vector<std::string>{"HKEY_CURRENT_USER\\software\\Other"});
 }
@@ -125,7 +125,7 @@ TEST_F(WalkerTest, WalksFromTheTopOfAHive) {
             (std::vector<std::string>{"HKEY_USERS\\", "HKEY_USERS\\S-1\\Software"}));
 
   window.problems.clear();
-  window.rules = {Rule("::Tool :: C:\\Missing\\app.exe")};
+  settings.exclusions = {Rule("::Tool :: C:\\Missing\\app.exe")};
   engine.WalkKey(kUsers, "");
   EXPECT_EQ(Locations(), (std::vector<std::string>{"HKEY_USERS\\S-1\\Software"}));
 }

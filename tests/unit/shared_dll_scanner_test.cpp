@@ -32,7 +32,7 @@ TEST_F(SharedDllScannerTest, RecordsNamesOfMissingFiles) {
   Shared(kShared, "U:\\Missing\\beyond.dll");
   Shared(kShared, "   ");
   registry.SetString(kLocalMachine, kShared, "", "C:\\Missing\\default.dll");
-  window.rules = {{"gone.dll", "No", true}};  // no exclusion applies here
+  settings.exclusions = {{"gone.dll", "No", true}};  // no exclusion applies here
   engine.ScanKey("DLL");
 
   EXPECT_EQ(window.problems,

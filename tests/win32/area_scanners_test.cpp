@@ -52,13 +52,7 @@ class PlainScanWindow : public scan::HeadlessScanWindow {
   void ClearProblems() override { rows.clear(); }
   void AppendProblem(const scan::ProblemEntry& entry) override { rows.push_back(entry); }
   int ShowMessage(const std::string&, const std::string&, unsigned) override { return scan::kIdOk; }
-  bool SkipCdLan() override { return false; }
-  std::vector<scan::ScanArea> ScanAreas() override { return {}; }
-  const std::vector<scan::ExcludeRule>& ExcludeRules() override { return rules_; }
   std::string ProgramFolder() override { return {}; }
-
- private:
-  std::vector<scan::ExcludeRule> rules_;
 };
 
 std::wstring Wide(const std::string& text) { return std::wstring(text.begin(), text.end()); }
@@ -76,7 +70,8 @@ class SpecialScannersTest : public testing::Test {
   // Rows of a scan of one area.
   Rows Scan(const std::string& area) {
     PlainScanWindow window;
-    scan::ScanEngine engine(registry, files, texts, window, kept);
+    const scan::ScanSettings settings;
+    scan::ScanEngine engine(registry, files, texts, settings, window, kept);
     engine.BeginRun();
     engine.ScanKey(area);
     return window.rows;

@@ -31,9 +31,6 @@ class ScriptedScanWindow : public scan::ScanWindow {
   int yields = 0;
   std::function<void()> on_yield;
 
-  bool skip_cd_lan = false;
-  std::vector<scan::ScanArea> areas;
-  std::vector<scan::ExcludeRule> rules;
   std::string program_folder = "C:\\Program Files\\Suite";
 
   // The logged calls that begin with `name`, e.g. Calls("EnableLink").
@@ -85,9 +82,6 @@ class ScriptedScanWindow : public scan::ScanWindow {
     log.push_back("ShowMessage " + text);
     return scan::kIdOk;
   }
-  bool SkipCdLan() override { return skip_cd_lan; }
-  std::vector<scan::ScanArea> ScanAreas() override { return areas; }
-  const std::vector<scan::ExcludeRule>& ExcludeRules() override { return rules; }
   std::string ProgramFolder() override { return program_folder; }
 };
 
