@@ -215,9 +215,10 @@ int wmain(int argc, wchar_t** argv) {
 
   // The window-less scan: the engine as the window runs it, rows in memory.
   bench::CountingFileSystem quiet_files(real_files);
-  bench::QuietScanWindow quiet(kept.idle_caption);
-  quiet.SetScanAreas(OnlyCurrentUser(texts));
-  scan::ScanEngine engine(registry, quiet_files, texts, quiet, kept);
+  bench::QuietScanWindow quiet;
+  scan::ScanSettings quiet_settings;
+  quiet_settings.areas = OnlyCurrentUser(texts);
+  scan::ScanEngine engine(registry, quiet_files, texts, quiet_settings, quiet, kept);
 
   bench::CountingFileSystem window_files(real_files);
   bench::WindowRun window(window_files, std::chrono::seconds(options.limit_seconds));
@@ -252,11 +253,11 @@ int wmain(int argc, wchar_t** argv) {
 
     // Outside a scan started by the button nothing is remembered: the
     // engine asks the file system every question.
-    quiet.SetScanCaption(kept.stop_caption);
+    engine.BeginRun();
     quiet_files.ResetCount();
     asking_best = std::min(asking_best, TimeOf([&] { engine.ScanKey("HKCU"); }));
     asked_queries = quiet_files.queries();
-    quiet.SetScanCaption(kept.idle_caption);
+    engine.EndRun();
     // Its rows go before the window's scan: the working set is the window's.
     quiet.ClearProblems();
 

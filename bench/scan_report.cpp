@@ -31,8 +31,10 @@ int wmain(int argc, wchar_t** argv) {
     std::printf("the language library gave no texts: is phrasebook.dll beside scan_report.exe?\n");
     return 1;
   }
-  bench::QuietScanWindow window(kept.stop_caption);
-  scan::ScanEngine engine(registry, files, texts, window, kept);
+  bench::QuietScanWindow window;
+  const scan::ScanSettings settings;  // the areas are given one by one, no rules
+  scan::ScanEngine engine(registry, files, texts, settings, window, kept);
+  engine.BeginRun();
   for (const std::string& area : areas) {
     window.ClearProblems();
     engine.ScanKey(area);

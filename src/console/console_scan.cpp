@@ -15,21 +15,9 @@
 
 namespace console {
 
-ConsoleScanWindow::ConsoleScanWindow(const scan::KeptTexts& kept, const ConsoleHost& host,
-                                     std::vector<scan::ScanArea> areas, bool skip_cd_net,
+ConsoleScanWindow::ConsoleScanWindow(const ConsoleHost& host, scan::ScanSettings settings,
                                      std::function<void(const std::string& area)> yielded)
-    : kept_(kept),
-      host_(host),
-      areas_(std::move(areas)),
-      skip_cd_net_(skip_cd_net),
-      caption_(kept.idle_caption),
-      yielded_(std::move(yielded)) {}
-
-std::string ConsoleScanWindow::ScanCaption() {
-  // The engine stops at its next test once the button would read "idle"
-  // again: that is how a press on the button stops a scan in the window.
-  return stop_requested() ? kept_.idle_caption : caption_;
-}
+    : host_(host), settings_(std::move(settings)), yielded_(std::move(yielded)) {}
 
 void ConsoleScanWindow::BeginArea(const std::string& code) {
   area_ = code;
@@ -69,17 +57,22 @@ void ConsoleScanWindow::RemoveProblemRows(const std::vector<int>& positions) {
 
 namespace {
 
-// The areas in list order, checked as the options or the stored choice say.
-std::vector<scan::ScanArea> ChosenAreas(platform::Registry& registry, common::TextSource& texts,
-                                        const ScanOptions& options) {
-  std::vector<scan::ScanArea> areas = scan::LoadLocations(registry, texts);
+// The areas in list order, checked as the options or the stored choice
+// say, and the CD-ROM/network filter as the options or the stored choice
+// say; the rules come from the exclusion file. Reading writes nothing.
+scan::ScanSettings ChosenSettings(platform::Registry& registry, common::TextSource& texts,
+                                  const ScanOptions& options) {
+  scan::ScanSettings settings;
+  settings.areas = scan::LoadLocations(registry, texts);
   if (options.areas) {
-    for (scan::ScanArea& area : areas) {
+    for (scan::ScanArea& area : settings.areas) {
       area.checked = std::find(options.areas->begin(), options.areas->end(), area.code) !=
                      options.areas->end();
     }
   }
-  return areas;
+  settings.skip_cd_net =
+      options.skip_cd_net ? *options.skip_cd_net : repair::LoadSkipCdLan(registry);
+  return settings;
 }
 
 // What the writers write of a row: its texts as the problem list shows them.
@@ -111,17 +104,16 @@ ConsoleScanResult RunConsoleScan(platform::Registry& registry, platform::FileSys
   const scan::KeptTexts kept = scan::KeptTexts::Load(texts);
   CountingRegistry counting(registry);
 
-  std::vector<scan::ScanArea> areas = ChosenAreas(registry, texts, options);
+  scan::ScanSettings settings = ChosenSettings(registry, texts, options);
   std::vector<std::string> chosen;
-  for (const scan::ScanArea& area : areas) {
+  for (const scan::ScanArea& area : settings.areas) {
     if (area.checked) chosen.push_back(area.code);
   }
   if (chosen.empty()) {
     result.failure = "no area to scan: none is checked in tidemark; choose some with --areas";
     return result;
   }
-  const bool skip_cd_net = options.skip_cd_net.value_or(repair::LoadSkipCdLan(registry));
-  ConsoleScanWindow window(kept, host, std::move(areas), skip_cd_net,
+  ConsoleScanWindow window(host, std::move(settings),
                            [&host, &counting](const std::string& area) {
                              if (host.progress) host.progress(area, counting.keys_opened());
                            });
@@ -136,7 +128,9 @@ ConsoleScanResult RunConsoleScan(platform::Registry& registry, platform::FileSys
         .LoadExclude();
   }
 
-  scan::ScanEngine engine(counting, files, texts, window, kept);
+  scan::ScanEngine engine(counting, files, texts, window.settings(), window, kept);
+  // Ctrl+C stops the scan as a second press of the scan button does.
+  engine.stop_token().Follow(host.stop);
   engine.reader().set_scan_access(ScanAccessFor(host.process));
   UnreadKeyTally unread;
   engine.reader().set_key_read_observer(

@@ -26,6 +26,7 @@
 #include "repair/repair_window.h"
 #include "scan/kept_texts.h"
 #include "scan/problem_list.h"
+#include "scan/scan_settings.h"
 
 namespace console {
 
@@ -78,8 +79,7 @@ class ConsoleScanWindow : public scan::HeadlessScanWindow,
                           public platform::MessageBoxes {
  public:
   // `yielded` runs at every yield of the engine with the current area.
-  ConsoleScanWindow(const scan::KeptTexts& kept, const ConsoleHost& host,
-                    std::vector<scan::ScanArea> areas, bool skip_cd_net,
+  ConsoleScanWindow(const ConsoleHost& host, scan::ScanSettings settings,
                     std::function<void(const std::string& area)> yielded);
 
   // The rows the scan found; the repair leaves them all in place.
@@ -93,10 +93,10 @@ class ConsoleScanWindow : public scan::HeadlessScanWindow,
   bool stop_requested() const { return host_.stop && host_.stop->load(); }
   // The texts of the messages shown, but for the repair's question.
   const std::vector<std::string>& notices() const { return notices_; }
+  // What the scan is asked to do; the exclusion editor fills in its rules.
+  const scan::ScanSettings& settings() const { return settings_; }
 
   // ScanWindow
-  std::string ScanCaption() override;
-  void SetScanCaption(const std::string& caption) override { caption_ = caption; }
   void BeginArea(const std::string& code) override;
   void Yield() override;
   void ClearProblems() override;
@@ -106,9 +106,6 @@ class ConsoleScanWindow : public scan::HeadlessScanWindow,
   int Show(void*, const std::string& text, const std::string& title, unsigned style) override {
     return ShowMessage(text, title, style);
   }
-  bool SkipCdLan() override { return skip_cd_net_; }
-  std::vector<scan::ScanArea> ScanAreas() override { return areas_; }
-  const std::vector<scan::ExcludeRule>& ExcludeRules() override { return rules_; }
   std::string ProgramFolder() override { return host_.program_folder; }
 
   // RepairWindow: every row is chosen.
@@ -116,7 +113,7 @@ class ConsoleScanWindow : public scan::HeadlessScanWindow,
   // The rows stay, marked as repaired: the report lists them all.
   void RemoveProblemRows(const std::vector<int>& positions) override;
   std::optional<int> SelectedProblemRow() override { return std::nullopt; }
-  std::vector<scan::ExcludeRule>& ExcludeRulesModel() override { return rules_; }
+  std::vector<scan::ExcludeRule>& ExcludeRulesModel() override { return settings_.exclusions; }
   void ShowExcludeRules() override {}
   std::optional<int> SelectedExcludeRule() override { return std::nullopt; }
   void ScrollExcludeRuleIntoView(int) override {}
@@ -131,14 +128,10 @@ class ConsoleScanWindow : public scan::HeadlessScanWindow,
   void ShowStartPage() override {}
 
  private:
-  const scan::KeptTexts& kept_;
   const ConsoleHost& host_;
-  std::vector<scan::ScanArea> areas_;
-  bool skip_cd_net_;
-  std::string caption_;
+  scan::ScanSettings settings_;
   std::string area_;
   std::vector<std::string> started_areas_;
-  std::vector<scan::ExcludeRule> rules_;
   scan::ProblemList problems_;
   std::vector<bool> repaired_;  // by position in problems_
   std::vector<std::string> notices_;

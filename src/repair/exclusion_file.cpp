@@ -32,16 +32,23 @@ bool ReadsEnabled(const std::string& field) {
   return error == std::errc() && end == word.data() + word.size() && number != 0;
 }
 
+// True when `line` reads back as `rule`'s fields, whatever its option reads as.
+bool ReadsAs(const std::string& line, const scan::ExcludeRule& rule) {
+  const scan::ExcludeRule read = ParseExcludeLine(line, rule.must_begin_column);
+  return read.text == rule.text && read.must_begin_column == rule.must_begin_column &&
+         read.enabled == rule.enabled;
+}
+
 // The line for `rule`: its three fields. A rule that is not enabled and
 // whose text or must-begin column ends in ";" (read from a line that ends
 // there) would run into the ";;" after it; it is written with as few
 // fields as read back as the rule, as it was read.
 std::string RuleLine(const scan::ExcludeRule& rule) {
-  std::string line =
-      rule.text + kSeparator + rule.must_begin + kSeparator + (rule.enabled ? "True" : "False");
-  if (rule.enabled || ParseExcludeLine(line) == rule) return line;
-  for (std::string shorter : {rule.text, rule.text + kSeparator + rule.must_begin}) {
-    if (!shorter.empty() && ParseExcludeLine(shorter) == rule) return shorter;
+  std::string line = rule.text + kSeparator + rule.must_begin_column + kSeparator +
+                     (rule.enabled ? "True" : "False");
+  if (rule.enabled || ReadsAs(line, rule)) return line;
+  for (std::string shorter : {rule.text, rule.text + kSeparator + rule.must_begin_column}) {
+    if (!shorter.empty() && ReadsAs(shorter, rule)) return shorter;
   }
   return line;
 }
@@ -62,19 +69,21 @@ std::vector<std::string> ExcludeFileLines(const std::string& text) {
   return lines;
 }
 
-scan::ExcludeRule ParseExcludeLine(const std::string& line) {
+scan::ExcludeRule ParseExcludeLine(const std::string& line, const std::string& must_begin_word) {
   const std::vector<std::string> fields = SplitFields(line);
   scan::ExcludeRule rule;
   rule.text = fields[0];
-  rule.must_begin = fields.size() > 1 ? fields[1] : "";
+  rule.must_begin_column = fields.size() > 1 ? fields[1] : "";
   rule.enabled = fields.size() > 2 && ReadsEnabled(fields[2]);
+  rule.must_begin = rule.must_begin_column == must_begin_word;
   return rule;
 }
 
-std::vector<scan::ExcludeRule> ParseExcludeFile(const std::string& text) {
+std::vector<scan::ExcludeRule> ParseExcludeFile(const std::string& text,
+                                                const std::string& must_begin_word) {
   std::vector<scan::ExcludeRule> rules;
   for (const std::string& line : ExcludeFileLines(text)) {
-    if (!line.empty()) rules.push_back(ParseExcludeLine(line));
+    if (!line.empty()) rules.push_back(ParseExcludeLine(line, must_begin_word));
   }
   return rules;
 }

@@ -15,8 +15,11 @@
 namespace repair {
 
 // The rules of a whole file. A lone LF also ends a line; an empty line adds
-// no rule; missing fields leave the rule without them (not enabled).
-std::vector<scan::ExcludeRule> ParseExcludeFile(const std::string& text);
+// no rule; missing fields leave the rule without them (not enabled). A rule
+// must begin when its column is `must_begin_word`, the option's word in the
+// current language: a column written in another language reads as "anywhere".
+std::vector<scan::ExcludeRule> ParseExcludeFile(const std::string& text,
+                                                const std::string& must_begin_word);
 // The whole file for `rules`: empty for no rules.
 std::string FormatExcludeFile(const std::vector<scan::ExcludeRule>& rules);
 
@@ -27,7 +30,7 @@ std::string ExcludeFileBytes(const std::vector<scan::ExcludeRule>& rules);
 std::optional<std::string> Utf8ExcludeFileText(std::string_view bytes);
 
 // One line of the file, without its line end.
-scan::ExcludeRule ParseExcludeLine(const std::string& line);
+scan::ExcludeRule ParseExcludeLine(const std::string& line, const std::string& must_begin_word);
 // The lines of a file, without their line ends.
 std::vector<std::string> ExcludeFileLines(const std::string& text);
 

@@ -33,10 +33,11 @@ void ExclusionEditor::LoadExclude() {
     // The rules are read aside: handlers run in the yields, and until the
     // new rules are shown they must find the rules the list shows.
     std::vector<scan::ExcludeRule> read;
+    const std::string must_begin_word = MustBeginText(true);
     // A file that cannot be read leaves no rules; the program goes on.
     if (const std::optional<std::string> text = ReadExcludeText()) {
       for (const std::string& line : ExcludeFileLines(*text)) {
-        if (!line.empty()) read.push_back(ParseExcludeLine(line));
+        if (!line.empty()) read.push_back(ParseExcludeLine(line, must_begin_word));
         window_.PumpMessages();
       }
     }
@@ -101,7 +102,7 @@ void ExclusionEditor::OnAddToExcludeList() {
         platform::kMbOk | platform::kMbIconInformation);
     return;
   }
-  window_.ExcludeRulesModel().push_back({text, MustBeginText(true), true});
+  window_.ExcludeRulesModel().push_back(NewRule(text, true));
   SaveExclude();
   window_.ShowExcludeRules();
   window_.RemoveProblemRows({*selected});
@@ -111,7 +112,7 @@ void ExclusionEditor::AddRule() {
   const ExcludeDialogResult result = window_.ShowExcludeDialog({});
   if (!result.confirmed) return;
   std::vector<scan::ExcludeRule>& rules = window_.ExcludeRulesModel();
-  rules.push_back({common::Trim(result.text), MustBeginText(result.must_begin), true});
+  rules.push_back(NewRule(common::Trim(result.text), result.must_begin));
   StoreAndReload(static_cast<int>(rules.size()) - 1);
 }
 
@@ -119,10 +120,8 @@ void ExclusionEditor::EditRule() {
   const std::optional<int> selected = SelectedRule();
   if (!selected) return;
   const scan::ExcludeRule rule = window_.ExcludeRulesModel().at(*selected);
-  // The column was written in the language of its day; only the current
-  // language's text reads as the option.
   const ExcludeDialogResult result =
-      window_.ShowExcludeDialog({false, rule.text, rule.must_begin == MustBeginText(true)});
+      window_.ShowExcludeDialog({false, rule.text, rule.must_begin});
   if (!result.confirmed) return;
   if (Ask(kept_.edit_question, "HIVECARE_REGCLEANER_STRING_166", platform::kMbYesNo) !=
       platform::kIdYes) {
@@ -131,8 +130,7 @@ void ExclusionEditor::EditRule() {
   // The dialog and the question are modal: the rules may have changed.
   if (SelectedRule() != selected) return;
   scan::ExcludeRule& edited = window_.ExcludeRulesModel().at(*selected);
-  edited.text = common::Trim(result.text);
-  edited.must_begin = MustBeginText(result.must_begin);
+  edited = NewRule(common::Trim(result.text), result.must_begin, edited.enabled);
   StoreAndReload(*selected);
 }
 
@@ -153,6 +151,10 @@ void ExclusionEditor::RemoveRule() {
 std::string ExclusionEditor::MustBeginText(bool must_begin) {
   return texts_.GetText(must_begin ? "HIVECARE_REGCLEANER_STRING_46"
                                    : "HIVECARE_REGCLEANER_STRING_47");
+}
+
+scan::ExcludeRule ExclusionEditor::NewRule(std::string text, bool must_begin, bool enabled) {
+  return {std::move(text), MustBeginText(must_begin), enabled, must_begin};
 }
 
 void ExclusionEditor::StoreAndReload(int index) {

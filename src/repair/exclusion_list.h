@@ -52,6 +52,8 @@ class ExclusionEditor {
   std::optional<int> SelectedRule();
   // The must-begin column for the dialog's option, in the current language.
   std::string MustBeginText(bool must_begin);
+  // A rule as the dialog gives it, its column in the current language.
+  scan::ExcludeRule NewRule(std::string text, bool must_begin, bool enabled = true);
   // Save, load back, and show the row at `index` when there is one.
   void StoreAndReload(int index);
 

@@ -11,11 +11,15 @@ constexpr char kSkipCdLan[] = "chkSkipCDLan";
 
 bool LoadSkipCdLan(platform::Registry& registry) {
   // Only "1" checks the box; anything else the system never writes counts as "0".
-  const bool checked = common::Trim(common::GetRegString(registry, platform::kCurrentUser,
-                                                         common::kSettingsKey, kSkipCdLan, "0")) ==
-                       "1";
-  if (!checked) SaveSkipCdLan(registry, false);
-  return checked;
+  return common::Trim(common::GetRegString(registry, platform::kCurrentUser, common::kSettingsKey,
+                                           kSkipCdLan, "0")) == "1";
+}
+
+scan::ScanSettings LoadScanSettings(platform::Registry& registry, common::TextSource& texts) {
+  scan::ScanSettings settings;
+  settings.areas = scan::LoadLocations(registry, texts);
+  settings.skip_cd_net = LoadSkipCdLan(registry);
+  return settings;
 }
 
 bool SaveSkipCdLan(platform::Registry& registry, bool checked) {

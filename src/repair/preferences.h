@@ -8,13 +8,15 @@
 #include "platform/registry.h"
 #include "platform/message_boxes.h"
 #include "scan/scan_area.h"
+#include "scan/scan_settings.h"
 
 namespace repair {
 
-// The box's state at start. The box is checked in the window's design, so
-// an unchecked result is a change of state, and the change stores "0"
-// (also when nothing was stored); a stored "1" writes nothing.
+// The stored choice: only "1" checks the box. Reads only.
 bool LoadSkipCdLan(platform::Registry& registry);
+// The stored choices, the scan areas (LoadLocations) and the box, as one
+// value; its rules come from the exclusion file (ExclusionEditor). Reads only.
+scan::ScanSettings LoadScanSettings(platform::Registry& registry, common::TextSource& texts);
 // Stores the box's state as "1" or "0"; false when it could not be stored.
 bool SaveSkipCdLan(platform::Registry& registry, bool checked);
 

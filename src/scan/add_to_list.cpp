@@ -11,7 +11,7 @@ namespace scan {
 void ScanEngine::AddtoList(std::uint32_t sRootKey, const std::string& sKeyLocation,
                            const std::string& sKeyname, const std::string& sKeyValue,
                            std::uint32_t vType, int sReason, std::uint64_t read_digest) {
-  if (common::Contains(sKeyValue, ":\\") && window_.SkipCdLan()) {
+  if (common::Contains(sKeyValue, ":\\") && settings_.skip_cd_net) {
     const int type = DriveTypeOf(check_.Drives(), DriveRootOf(sKeyValue));
     if (type == platform::kDriveNetwork || type == platform::kDriveCdRom ||
         type == platform::kDriveRemovable) {

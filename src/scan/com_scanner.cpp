@@ -54,7 +54,7 @@ int ScanEngine::ComRuleEntry(const std::string& path, const ValueText& value) {
 }
 
 void ScanEngine::ScanComKey(std::uint32_t root, const std::string& path) {
-  if (window_.ScanCaption() == texts_.GetText("HIVECARE_REGCLEANER_STRING_305")) return;
+  if (ScanStopped()) return;
 
   const ScopedKey key{reader_, reader_.OpenRegKey(root, path)};
   const KeyCounts counts = key.key != 0 ? reader_.QueryKeyCounts(key.key) : KeyCounts{};

@@ -5,9 +5,8 @@
 
 namespace scan {
 
-bool ExclusionMatch::Covers(const std::vector<ExcludeRule>& rules,
-                            const std::string& must_begin_text, std::string_view location) {
-  if (rules != rules_ || must_begin_text != must_begin_text_) Prepare(rules, must_begin_text);
+bool ExclusionMatch::Covers(const std::vector<ExcludeRule>& rules, std::string_view location) {
+  if (rules != rules_) Prepare(rules);
   if (upper_rules_.empty()) return false;
   const std::string upper = common::UpperCaseText(location);
   for (const UpperRule& rule : upper_rules_) {
@@ -18,16 +17,11 @@ bool ExclusionMatch::Covers(const std::vector<ExcludeRule>& rules,
   return false;
 }
 
-void ExclusionMatch::Prepare(const std::vector<ExcludeRule>& rules,
-                             const std::string& must_begin_text) {
+void ExclusionMatch::Prepare(const std::vector<ExcludeRule>& rules) {
   rules_ = rules;
-  must_begin_text_ = must_begin_text;
   upper_rules_.clear();
   for (const ExcludeRule& rule : rules) {
-    // A column written in another language reads as the option being off.
-    if (rule.enabled) {
-      upper_rules_.push_back({common::UpperCaseText(rule.text), rule.must_begin == must_begin_text});
-    }
+    if (rule.enabled) upper_rules_.push_back({common::UpperCaseText(rule.text), rule.must_begin});
   }
 }
 

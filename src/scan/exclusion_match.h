@@ -13,11 +13,10 @@ namespace scan {
 
 class ExclusionMatch {
  public:
-  // True when an enabled rule covers `location`: a rule whose must-begin
-  // column reads `must_begin_text` when the location begins with its text,
-  // any other rule when its text occurs anywhere in the location.
-  bool Covers(const std::vector<ExcludeRule>& rules, const std::string& must_begin_text,
-              std::string_view location);
+  // True when an enabled rule covers `location`: a must-begin rule when
+  // the location begins with its text, any other rule when its text occurs
+  // anywhere in the location.
+  bool Covers(const std::vector<ExcludeRule>& rules, std::string_view location);
 
  private:
   struct UpperRule {
@@ -25,11 +24,10 @@ class ExclusionMatch {
     bool must_begin;
   };
   // The match runs for every sub-key and every failing value: the rules
-  // are upper-cased again only when they, or the must-begin text, change.
-  void Prepare(const std::vector<ExcludeRule>& rules, const std::string& must_begin_text);
+  // are upper-cased again only when they change.
+  void Prepare(const std::vector<ExcludeRule>& rules);
 
   std::vector<ExcludeRule> rules_;  // what upper_rules_ was made from
-  std::string must_begin_text_;
   std::vector<UpperRule> upper_rules_;  // the enabled rules, in list order
 };
 

@@ -9,7 +9,7 @@
 namespace scan {
 
 void ScanEngine::ScanFileTypes(std::uint32_t root, const std::string& path) {
-  if (window_.ScanCaption() == texts_.GetText("HIVECARE_REGCLEANER_STRING_305")) return;
+  if (ScanStopped()) return;
   if (IsClassRegistrationKey(root, path)) return;
 
   const ScopedKey key{reader_, reader_.OpenRegKey(root, path)};
@@ -27,7 +27,7 @@ void ScanEngine::ScanFileTypes(std::uint32_t root, const std::string& path) {
 }
 
 void ScanEngine::ScanExtensionKey(std::uint32_t root, const std::string& path) {
-  if (window_.ScanCaption() == texts_.GetText("HIVECARE_REGCLEANER_STRING_305")) return;
+  if (ScanStopped()) return;
   if (IsClassRegistrationKey(root, path)) return;
 
   const ScopedKey key{reader_, reader_.OpenRegKey(root, path)};

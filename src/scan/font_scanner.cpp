@@ -22,7 +22,7 @@ std::string FontFileCandidate(const std::string& fonts_folder, const std::string
 }  // namespace
 
 void ScanEngine::ScanFontKey(std::uint32_t root, const std::string& path) {
-  if (window_.ScanCaption() == texts_.GetText("HIVECARE_REGCLEANER_STRING_305")) return;
+  if (ScanStopped()) return;
   window_.Yield();
   if (IsClassRegistrationKey(root, path)) return;
 

@@ -1,4 +1,4 @@
-// A scan host with nothing to show: the button's link, the list's state,
+// A scan host with nothing to show: the button's captions, the list's state,
 // the labels, the progress bar, the cursor, the clip and the links take
 // their calls and keep nothing. For the hosts that run the engine without
 // a window (the console scanner, the bench).
@@ -12,7 +12,7 @@ namespace scan {
 
 class HeadlessScanWindow : public ScanWindow {
  public:
-  void SetScanLinkCaption(const std::string&) override {}
+  void ScanStateChanged(ScanState) override {}
   void EnableProblemList(bool) override {}
   void SetCountLabel(const std::string&) override {}
   void SetStatusPanel(int, const std::string&) override {}

@@ -70,7 +70,7 @@ bool ScanEngine::IsBrokenDriveReference(const std::string& path, const ValueText
   }
   if (check_.CheckValid(value.text)) return false;
   // The rule text is only built when there are rules to hold it against.
-  return window_.ExcludeRules().empty() ||
+  return settings_.exclusions.empty() ||
          !InExcludeList(path + "::" + value.name + " :: " + value.text);
 }
 
@@ -90,14 +90,13 @@ void ScanEngine::ScanSubKeysUnlessExcluded(
 }
 
 bool ScanEngine::InExcludeList(const std::string& strkey) {
-  const auto& rules = window_.ExcludeRules();
+  const auto& rules = settings_.exclusions;
   if (rules.empty()) return false;
-  if (!must_begin_text_) must_begin_text_ = texts_.GetText("HIVECARE_REGCLEANER_STRING_46");
-  return exclusion_match_.Covers(rules, *must_begin_text_, strkey);
+  return exclusion_match_.Covers(rules, strkey);
 }
 
 void ScanEngine::WalkKey(std::uint32_t root, const std::string& path) {
-  if (window_.ScanCaption() == StoppedCaptions().first) return;
+  if (ScanStopped()) return;
   if (IsClassRegistrationKey(root, path) || IsInstallerRecordKey(path) ||
       IsCurrentUserSoftware(root, path)) {
     return;

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <utility>
 #include <vector>
 #include <string>
@@ -15,19 +14,33 @@
 #include "scan/file_reference_check.h"
 #include "scan/kept_texts.h"
 #include "scan/registry_reader.h"
+#include "scan/scan_settings.h"
+#include "scan/scan_state.h"
 #include "scan/scan_window.h"
 
 namespace scan {
 
 class ScanEngine {
  public:
+  // `settings` is the host's, read as it is at each step: the host keeps it
+  // as the user changes it.
   ScanEngine(platform::Registry& registry, platform::FileSystem& files,
-             common::TextSource& texts, ScanWindow& window, const KeptTexts& kept);
+             common::TextSource& texts, const ScanSettings& settings, ScanWindow& window,
+             const KeptTexts& kept);
 
-  // A press on the scan button (or the scan-now link): starts a scan when the
-  // button shows a start caption, otherwise only runs the closing steps,
-  // which is how a press during a scan stops it.
+  // A press on the scan button (or the scan-now link): starts a scan when
+  // none runs, otherwise asks the running one to stop; either way it ends
+  // with the closing steps.
   void OnScanPressed();
+  // Asks a running scan to stop at its next test (the window's close).
+  void RequestStop() { stop_.Request(); }
+  // The stop token, for a host whose own flag should stop the scan too.
+  StopToken& stop_token() { return stop_; }
+  ScanState state() const;
+  // The running state without the run around it, for callers that drive
+  // one scanner alone (tests, the scan report); EndRun returns to idle.
+  void BeginRun();
+  void EndRun() { running_ = false; }
 
   // Starts the scanner of one area code; unknown codes start nothing.
   void ScanKey(const std::string& skey);
@@ -43,10 +56,8 @@ class ScanEngine {
   void AddtoList(std::uint32_t sRootKey, const std::string& sKeyLocation,
                  const std::string& sKeyname, const std::string& sKeyValue,
                  std::uint32_t vType, int sReason, std::uint64_t read_digest = kNothingRead);
-  // True when the scan button shows a start caption again.
-  bool ScanStopped();
-  // The captions that mean "not scanning": the idle one and the restart one.
-  const std::pair<std::string, std::string>& StoppedCaptions();
+  // True unless a scan runs and no stop was asked: the scanners' test.
+  bool ScanStopped() const { return state() != ScanState::kRunning; }
 
   // The special areas. Each walks `path` below `root` depth first.
   // Shared files: every value name must name an existing file.
@@ -69,7 +80,8 @@ class ScanEngine {
  private:
   void StepProgress();
   void RunAreas();
-  void CloseScan();
+  // `ends_run`: this press started the scan, so its closing steps end it.
+  void CloseScan(bool ends_run);
 
   // True when a value whose data holds ":\" names a missing file on a drive
   // from A: to P: and the value is not excluded: what the walker reports,
@@ -101,15 +113,12 @@ class ScanEngine {
   RegistryReader reader_;
   FileReferenceCheck check_;
   common::TextSource& texts_;
+  const ScanSettings& settings_;
   ScanWindow& window_;
   const KeptTexts& kept_;
-  // The must-begin column's text in the current language, fetched at the
-  // first match: the language cannot change while the program runs.
-  std::optional<std::string> must_begin_text_;
   ExclusionMatch exclusion_match_;
-  // The two captions that mean "stopped" (STRING_305, STRING_306), fetched
-  // at the first stop test for the same reason: a scan tests after every value.
-  std::optional<std::pair<std::string, std::string>> stopped_captions_;
+  bool running_ = false;
+  StopToken stop_;
   // "<SID>\SOFTWARE" of the current user, upper case, while a scan of the
   // area "HKCU" runs; empty otherwise.
   std::string current_user_software_;

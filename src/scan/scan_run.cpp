@@ -1,7 +1,7 @@
 // The scan run: the scan button's handler, the area dispatch and the stop
 // test. A second press during a scan runs the handler again, nested inside
-// a yield of the running scanner; it changes the button caption, and every
-// scanner sees the change at its next stop test and unwinds.
+// a yield of the running scanner; it asks the scan to stop, and every
+// scanner sees the state at its next stop test and unwinds.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -12,20 +12,23 @@
 namespace scan {
 
 ScanEngine::ScanEngine(platform::Registry& registry, platform::FileSystem& files,
-                       common::TextSource& texts, ScanWindow& window, const KeptTexts& kept)
-    : reader_(registry), check_(files), texts_(texts), window_(window), kept_(kept) {}
+                       common::TextSource& texts, const ScanSettings& settings,
+                       ScanWindow& window, const KeptTexts& kept)
+    : reader_(registry),
+      check_(files),
+      texts_(texts),
+      settings_(settings),
+      window_(window),
+      kept_(kept) {}
 
-const std::pair<std::string, std::string>& ScanEngine::StoppedCaptions() {
-  if (!stopped_captions_) {
-    stopped_captions_.emplace(texts_.GetText("HIVECARE_REGCLEANER_STRING_305"),
-                              texts_.GetText("HIVECARE_REGCLEANER_STRING_306"));
-  }
-  return *stopped_captions_;
+ScanState ScanEngine::state() const {
+  if (!running_) return ScanState::kIdle;
+  return stop_.Requested() ? ScanState::kStopping : ScanState::kRunning;
 }
 
-bool ScanEngine::ScanStopped() {
-  const std::string caption = window_.ScanCaption();
-  return caption == StoppedCaptions().first || caption == StoppedCaptions().second;
+void ScanEngine::BeginRun() {
+  stop_.Reset();
+  running_ = true;
 }
 
 // The progress bar only shows activity: it climbs by 3 and falls back to 1.
@@ -83,11 +86,12 @@ void ScanEngine::RunAreas() {
   StepProgress();
   window_.ClearProblems();
   window_.Yield();
-  window_.SetScanCaption(kept_.stop_caption);
-  window_.SetScanLinkCaption(kept_.stop_caption);
+  BeginRun();
+  window_.ScanStateChanged(state());
   problem_count_ = 0;
 
-  const std::vector<ScanArea> areas = window_.ScanAreas();
+  // The areas as checked when the scan starts (a handler in a yield may change them).
+  const std::vector<ScanArea> areas = settings_.areas;
   current_user_software_.clear();
   const bool current_user_checked = std::any_of(
       areas.begin(), areas.end(), [](const ScanArea& a) { return a.checked && a.code == "HKCU"; });
@@ -111,7 +115,7 @@ void ScanEngine::RunAreas() {
   if (!area_scanned) window_.ShowMessage(kept_.no_area, "", platform::kMbOk);
 }
 
-void ScanEngine::CloseScan() {
+void ScanEngine::CloseScan(bool ends_run) {
   progress_ = 1;
   window_.SetProgress(progress_);
   window_.ShowProgress(false);
@@ -128,15 +132,15 @@ void ScanEngine::CloseScan() {
   window_.SetCountLabel(count + kept_.count_suffix);
   window_.SetStatusPanel(2, kept_.panel2_prefix + count);
 
-  // Only the press that finds a stop caption puts the start caption back.
-  const std::string caption = window_.ScanCaption();
-  if (caption == texts_.GetText("HIVECARE_REGCLEANER_STRING_94") ||
-      caption == texts_.GetText("HIVECARE_REGCLEANER_STRING_93")) {
-    window_.SetScanCaption(kept_.idle_caption);
-    window_.SetScanLinkCaption(kept_.scan_done_link);
-    window_.SetBusyCursor(false);
-    window_.StopClip();
+  // The press that ends a running scan (its own end, or the second press)
+  // tells the window; one after a stop changes nothing it shows.
+  const bool was_running = state() == ScanState::kRunning;
+  if (ends_run) {
+    EndRun();
+  } else {
+    RequestStop();
   }
+  if (was_running) window_.ScanStateChanged(state());
 }
 
 void ScanEngine::OnScanPressed() {
@@ -147,12 +151,9 @@ void ScanEngine::OnScanPressed() {
   window_.EnableLink(1, false);
   window_.EnableLink(3, false);
 
-  const std::string caption = window_.ScanCaption();
-  if (caption == texts_.GetText("HIVECARE_REGCLEANER_STRING_306") ||
-      caption == texts_.GetText("HIVECARE_REGCLEANER_STRING_305")) {
-    RunAreas();
-  }
-  CloseScan();
+  const bool starts = state() == ScanState::kIdle;
+  if (starts) RunAreas();
+  CloseScan(starts);
 }
 
 }  // namespace scan

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 // <windows.h> defines Yield() as an empty macro (a 16-bit Windows relic) that
 // would swallow ScanWindow::Yield wherever both are seen.
@@ -12,9 +11,8 @@
 #endif
 
 #include "platform/message_boxes.h"
-#include "scan/exclude_rule.h"
 #include "scan/problem_entry.h"
-#include "scan/scan_area.h"
+#include "scan/scan_state.h"
 
 namespace scan {
 
@@ -22,10 +20,10 @@ class ScanWindow {
  public:
   virtual ~ScanWindow() = default;
 
-  // The scan button (cmdScan) and the scan-now link (lblLinks(0)).
-  virtual std::string ScanCaption() = 0;
-  virtual void SetScanCaption(const std::string& caption) = 0;
-  virtual void SetScanLinkCaption(const std::string& caption) = 0;
+  // The engine's state became running, or left running (stopping, idle):
+  // the window draws the scan button's (cmdScan) and the scan-now link's
+  // (lblLinks(0)) captions from it, and on leaving ends the busy signs.
+  virtual void ScanStateChanged(ScanState state) = 0;
 
   // The scanner of a checked area is about to start: the rows appended
   // until the next call are that area's.
@@ -55,11 +53,7 @@ class ScanWindow {
   // A message box; returns the answer (MessageAnswer).
   virtual int ShowMessage(const std::string& text, const std::string& title, unsigned style) = 0;
 
-  // Settings and rules as the window holds them now.
-  virtual bool SkipCdLan() = 0;                          // chkSkipCDLan checked
-  virtual std::vector<ScanArea> ScanAreas() = 0;         // lvLocations, list order
-  virtual const std::vector<ExcludeRule>& ExcludeRules() = 0;  // lvExclude, list order
-  virtual std::string ProgramFolder() = 0;               // no trailing backslash
+  virtual std::string ProgramFolder() = 0;  // where the clip is; no trailing backslash
 };
 
 }  // namespace scan

@@ -8,7 +8,7 @@
 namespace scan {
 
 void ScanEngine::ScanSharedDlls(std::uint32_t root, const std::string& path) {
-  if (window_.ScanCaption() == texts_.GetText("HIVECARE_REGCLEANER_STRING_305")) return;
+  if (ScanStopped()) return;
 
   const ScopedKey key{reader_, reader_.OpenRegKey(root, path)};
   const KeyCounts counts = key.key != 0 ? reader_.QueryKeyCounts(key.key) : KeyCounts{};

@@ -35,7 +35,7 @@ MainWindow::MainWindow(platform::Registry& registry, platform::FileSystem& files
       program_folder_(std::move(program_folder)),
       fonts_(layout_.dpi()),
       link_art_(layout_.dpi()),
-      engine_(registry, files, texts, *this, kept_),
+      engine_(registry, files, texts, settings_, *this, kept_),
       repairer_(registry, files, texts, problems_, *this, boxes, kept_,
                 backup::BackupFolder(program_folder_)),
       exclusions_(files, texts, problems_, *this, boxes, kept_,
@@ -84,26 +84,27 @@ bool MainWindow::Load(const wchar_t* instance_name) {
     return false;
   }
   SetInitValues();
-  SetScanCaption(texts_.GetText("HIVECARE_REGCLEANER_STRING_305"));
+  SetCaption(kCmdScan, kept_.idle_caption);
   ShowStartPage();
   return true;
 }
 
-// Loading the skip-drives preference stores "0" itself when the box ends up
-// cleared (its click handler would have); setting the box here is silent.
+// The skip-drives box is checked in the window's design: clearing it here
+// is a change of the box, stored as "0" as its click stores it (also when
+// nothing was stored); a stored "1" writes nothing.
 void MainWindow::SetInitValues() {
+  settings_ = repair::LoadScanSettings(registry_, texts_);
   FillLocations();
-  Button_SetCheck(control(kChkSkipCDLan),
-                  repair::LoadSkipCdLan(registry_) ? BST_CHECKED : BST_UNCHECKED);
+  Button_SetCheck(control(kChkSkipCDLan), settings_.skip_cd_net ? BST_CHECKED : BST_UNCHECKED);
+  if (!settings_.skip_cd_net) repair::SaveSkipCdLan(registry_, false);
   exclusions_.LoadExclude();
 }
 
 void MainWindow::FillLocations() {
   HWND list = control(kLvLocations);
-  areas_ = scan::LoadLocations(registry_, texts_);
   filling_ = true;
   ListView_DeleteAllItems(list);
-  for (const scan::ScanArea& area : areas_) {
+  for (const scan::ScanArea& area : settings_.areas) {
     ListView_SetCheckState(list, AppendRow(list, {area.name, area.description}), area.checked);
   }
   filling_ = false;
@@ -142,7 +143,7 @@ LRESULT MainWindow::HandleMessage(UINT msg, WPARAM wparam, LPARAM lparam) {
       return 1;
     case WM_DESTROY:
       // A scan running under this close unwinds at its next stop test.
-      scan_caption_ = kept_.idle_caption;
+      engine_.RequestStop();
       PostQuitMessage(0);
       return 0;
     default:
@@ -175,7 +176,8 @@ void MainWindow::OnCommand(int id, int code) {
       if (!repair_running_) exclusions_.OnAddToExcludeList();
       break;
     case kChkSkipCDLan:
-      repair::StoreSkipCdLan(registry_, texts_, boxes_, hwnd(), SkipCdLan());
+      settings_.skip_cd_net = Button_GetCheck(control(kChkSkipCDLan)) == BST_CHECKED;
+      repair::StoreSkipCdLan(registry_, texts_, boxes_, hwnd(), settings_.skip_cd_net);
       break;
     default:
       break;
@@ -196,11 +198,14 @@ void MainWindow::OnNotify(NMHDR& header) {
   const bool check_changed = (change.uChanged & LVIF_STATE) &&
                              ((change.uNewState ^ change.uOldState) & LVIS_STATEIMAGEMASK);
   if (!check_changed || change.iItem < 0) return;
-  if (header.idFrom == kLvLocations) {
-    repair::StoreScanAreas(registry_, texts_, boxes_, hwnd(), ScanAreas());
+  const bool checked = ListView_GetCheckState(header.hwndFrom, change.iItem) != 0;
+  if (header.idFrom == kLvLocations &&
+      change.iItem < static_cast<int>(settings_.areas.size())) {
+    settings_.areas[change.iItem].checked = checked;
+    repair::StoreScanAreas(registry_, texts_, boxes_, hwnd(), settings_.areas);
   } else if (header.idFrom == kLvExclude &&
-             change.iItem < static_cast<int>(rules_.size())) {
-    rules_[change.iItem].enabled = ListView_GetCheckState(header.hwndFrom, change.iItem) != 0;
+             change.iItem < static_cast<int>(settings_.exclusions.size())) {
+    settings_.exclusions[change.iItem].enabled = checked;
     exclusions_.OnRuleChecked();
   }
 }
@@ -212,7 +217,7 @@ void MainWindow::OnClose() {
     close_after_repair_ = true;
     return;
   }
-  repair::StoreScanAreas(registry_, texts_, boxes_, hwnd(), ScanAreas());
+  repair::StoreScanAreas(registry_, texts_, boxes_, hwnd(), settings_.areas);
   DestroyWindow(hwnd());
 }
 
@@ -398,10 +403,18 @@ void MainWindow::Recolour() {
 
 // scan::ScanWindow
 
-void MainWindow::SetScanCaption(const std::string& caption) { SetCaption(kCmdScan, caption); }
-
-void MainWindow::SetScanLinkCaption(const std::string& caption) {
-  SetCaption(LinkId(0), caption);
+// A running scan shows its stop caption on the button and the link; one
+// that ended or was asked to stop, the start caption and "scan again".
+void MainWindow::ScanStateChanged(scan::ScanState state) {
+  if (state == scan::ScanState::kRunning) {
+    SetCaption(kCmdScan, kept_.stop_caption);
+    SetCaption(LinkId(0), kept_.stop_caption);
+    return;
+  }
+  SetCaption(kCmdScan, kept_.idle_caption);
+  SetCaption(LinkId(0), kept_.scan_done_link);
+  SetBusyCursor(false);
+  StopClip();
 }
 
 // A scan yields after every value. Its new rows show about once a second,
@@ -555,19 +568,6 @@ int MainWindow::ShowMessage(const std::string& text, const std::string& title, u
   return boxes_.Show(hwnd(), text, title, style);
 }
 
-bool MainWindow::SkipCdLan() {
-  return Button_GetCheck(control(kChkSkipCDLan)) == BST_CHECKED;
-}
-
-std::vector<scan::ScanArea> MainWindow::ScanAreas() {
-  HWND list = control(kLvLocations);
-  std::vector<scan::ScanArea> areas = areas_;
-  for (size_t i = 0; i < areas.size(); ++i) {
-    areas[i].checked = ListView_GetCheckState(list, static_cast<int>(i)) != 0;
-  }
-  return areas;
-}
-
 // repair::RepairWindow
 
 std::vector<int> MainWindow::SelectedProblemRows() {
@@ -619,8 +619,8 @@ void MainWindow::ShowExcludeRules() {
   HWND list = control(kLvExclude);
   filling_ = true;
   ListView_DeleteAllItems(list);
-  for (const scan::ExcludeRule& rule : rules_) {
-    ListView_SetCheckState(list, AppendRow(list, {rule.text, rule.must_begin}), rule.enabled);
+  for (const scan::ExcludeRule& rule : settings_.exclusions) {
+    ListView_SetCheckState(list, AppendRow(list, {rule.text, rule.must_begin_column}), rule.enabled);
   }
   filling_ = false;
 }

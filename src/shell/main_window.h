@@ -108,10 +108,9 @@ class MainWindow : public BaseWindow<MainWindow>,
 
   LRESULT HandleMessage(UINT msg, WPARAM wparam, LPARAM lparam);
 
-  // scan::ScanWindow (SetCountLabel serves repair::RepairWindow too)
-  std::string ScanCaption() override { return scan_caption_; }
-  void SetScanCaption(const std::string& caption) override;
-  void SetScanLinkCaption(const std::string& caption) override;
+  // scan::ScanWindow (Yield, ShowMessage and SetCountLabel serve
+  // repair::RepairWindow too)
+  void ScanStateChanged(scan::ScanState state) override;
   void Yield() override;
   void ClearProblems() override;
   void AppendProblem(const scan::ProblemEntry& entry) override;
@@ -125,16 +124,20 @@ class MainWindow : public BaseWindow<MainWindow>,
   void StopClip() override;
   void EnableLink(int index, bool enabled) override;
   int ShowMessage(const std::string& text, const std::string& title, unsigned style) override;
-  bool SkipCdLan() override;
-  std::vector<scan::ScanArea> ScanAreas() override;
-  const std::vector<scan::ExcludeRule>& ExcludeRules() override { return rules_; }
   std::string ProgramFolder() override { return program_folder_; }
+
+  // The scan settings as the controls show them (chkSkipCDLan, lvLocations
+  // and lvExclude, in list order): kept as each control changes.
+  const scan::ScanSettings& settings() const { return settings_; }
+  bool SkipCdLan() const { return settings_.skip_cd_net; }
+  const std::vector<scan::ScanArea>& ScanAreas() const { return settings_.areas; }
+  const std::vector<scan::ExcludeRule>& ExcludeRules() const { return settings_.exclusions; }
 
   // repair::RepairWindow
   std::vector<int> SelectedProblemRows() override;
   void RemoveProblemRows(const std::vector<int>& positions) override;
   std::optional<int> SelectedProblemRow() override;
-  std::vector<scan::ExcludeRule>& ExcludeRulesModel() override { return rules_; }
+  std::vector<scan::ExcludeRule>& ExcludeRulesModel() override { return settings_.exclusions; }
   void ShowExcludeRules() override;
   std::optional<int> SelectedExcludeRule() override;
   void ScrollExcludeRuleIntoView(int index) override;
@@ -263,9 +266,8 @@ class MainWindow : public BaseWindow<MainWindow>,
   // show with the rows (the label) and at the next pump (the bar).
   std::optional<std::string> pending_count_label_;
   std::optional<int> pending_progress_;
-  std::string scan_caption_;
-  std::vector<scan::ScanArea> areas_;
-  std::vector<scan::ExcludeRule> rules_;
+  // Loaded once at start; the engine reads it.
+  scan::ScanSettings settings_;
   bool busy_ = false;
   // A repair runs in a click handler and yields after every row: meanwhile
   // the scan button and the links are disabled, and a close waits for it.

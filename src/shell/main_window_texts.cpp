@@ -67,15 +67,13 @@ void MainWindow::SetTexts() {
   MakeRoom();
 }
 
-// Labels and links fit themselves to their text; the scan button's caption
-// is also the state of a scan, kept where reading it costs nothing.
+// Labels and links fit themselves to their text.
 void MainWindow::SetCaption(int id, const std::string& text) {
   HWND target = control(id);
   if (id >= kLinks) {
     link_art_.SetText(target, text);
     return;
   }
-  if (id == kCmdScan) scan_caption_ = text;
   SetText(target, text);
   // A scan caption longer than the button (and than the captions before it).
   if (id == kCmdScan && NeededWidth(target, layout_.dpi()) > 0) MakeRoom();

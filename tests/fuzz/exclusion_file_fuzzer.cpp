@@ -13,9 +13,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
   const std::string file(reinterpret_cast<const char*>(bytes), size);
-  const std::vector<scan::ExcludeRule> rules = repair::ParseExcludeFile(file);
+  const std::vector<scan::ExcludeRule> rules = repair::ParseExcludeFile(file, "Yes");
   const std::string written = repair::FormatExcludeFile(rules);
-  const std::vector<scan::ExcludeRule> reread = repair::ParseExcludeFile(written);
+  const std::vector<scan::ExcludeRule> reread = repair::ParseExcludeFile(written, "Yes");
   FUZZ_CHECK(reread == rules);
   FUZZ_CHECK(repair::FormatExcludeFile(reread) == written);
   // Every line the writer writes ends in CR LF, the last one included.

@@ -69,12 +69,11 @@ void CheckScanAreas(platform::MemoryRegistry& registry, fakes::MapTextSource& te
 }
 
 void CheckSkipCdLan(platform::MemoryRegistry& registry, bool writable) {
-  const bool stored_one = common::Trim(StoredText(registry, "chkSkipCDLan", "0")) == "1";
+  const std::string stored = StoredText(registry, "chkSkipCDLan", "(none)");
   const bool checked = repair::LoadSkipCdLan(registry);
-  FUZZ_CHECK(checked == stored_one);
-  FUZZ_CHECK(repair::LoadSkipCdLan(registry) == checked);
+  FUZZ_CHECK(checked == (common::Trim(stored) == "1"));
+  FUZZ_CHECK(StoredText(registry, "chkSkipCDLan", "(none)") == stored);  // reading writes nothing
   if (!writable) return;
-  if (!checked) FUZZ_CHECK(StoredText(registry, "chkSkipCDLan", "") == "0");
   for (const bool state : {true, false}) {
     repair::SaveSkipCdLan(registry, state);
     FUZZ_CHECK(repair::LoadSkipCdLan(registry) == state);

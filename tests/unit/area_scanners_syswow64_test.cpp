@@ -18,7 +18,7 @@ constexpr char kGone[] = "C:\\WINDOWS\\System32\\gone.dll";
 class AreaScannersSysWow64Test : public fakes::ScanFixture {
  protected:
   void SetUp() override {
-    window.caption = kept.stop_caption;  // inside a scan
+    engine.BeginRun();  // inside a scan
     files.AddFile("C:\\WINDOWS\\SysWOW64\\only32.dll");
   }
 };

@@ -18,7 +18,7 @@ constexpr const char* kClass = "software\\classes\\CLSID\\{0A}";
 class ComScannerTest : public fakes::ScanFixture {
  protected:
   void SetUp() override {
-    window.caption = kept.stop_caption;  // inside a scan
+    engine.BeginRun();  // inside a scan
     files.AddFile("C:\\Present\\server.dll");
     for (const char letter : {'P', 'Q', 'Z'}) files.AddDrive(letter, platform::kDriveFixed);
   }
@@ -102,9 +102,10 @@ TEST_F(ComScannerTest, JudgesEachValueByTheFirstRuleWhoseConditionHolds) {
     const std::string key = std::string(kClass) + (*c.key ? "\\" : "") + c.key;
     registry.SetString(kLocalMachine, key, c.name, c.data);
     for (const std::string& target : c.registered) registry.AddKey(kClassesRoot, target);
-    window.rules = c.rules;
+    settings.exclusions = c.rules;
     window.problems.clear();
-    scan::ScanEngine engine{registry, files, texts, window, kept};
+    scan::ScanEngine engine{registry, files, texts, settings, window, kept};
+    engine.BeginRun();
     engine.ScanComKey(kLocalMachine, kClasses);
 
     const std::string label = key + " [" + c.name + "] = " + c.data;
@@ -136,7 +137,7 @@ TEST_F(ComScannerTest, LeavesExcludedKeysUnentered) {
   registry.SetString(kLocalMachine, "software\\classes\\CLSID\\{0A}\\InprocServer32", "", "");
   registry.SetString(kLocalMachine, "software\\classes\\CLSID\\{0B}\\InprocServer32", "", "");
   registry.SetString(kLocalMachine, "software\\classes\\CLSID", "", "");
-  window.rules = {Rule("{0A}"), Rule("software\\classes\\CLSID::")};
+  settings.exclusions = {Rule("{0A}"), Rule("software\\classes\\CLSID::")};
   engine.ScanComKey(kLocalMachine, kClasses);
   // The start key is never matched; its values only by rule 1.
   EXPECT_EQ(Locations(), (Lines{"HKEY_LOCAL_MACHINE\\software\\classes\\CLSID",

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include "console/console_scan.h"
 #include "fakes/faulty_registry.h"
 #include "fakes/map_text_source.h"
+#include "fakes/registry_dump.h"
 #include "fakes/scan_fixture.h"
 #include "platform/memory_file_access.h"
 #include "platform/memory_file_system.h"
@@ -173,6 +176,39 @@ TEST_F(ConsoleScanTest, CdRomAndNetworkFilter) {
   EXPECT_EQ(Run(options).records.size(), 2u);
   options.skip_cd_net = false;
   EXPECT_EQ(Run(options).records.size(), 3u);
+}
+
+// A scan only reads: with or without the CD-ROM/network option, with the
+// choice stored or not, every key and value is as it was.
+TEST_F(ConsoleScanTest, AScanWithoutRepairLeavesTheRegistryAsItWas) {
+  const struct {
+    const char* name;
+    std::optional<bool> skip_cd_net;
+  } cases[] = {{"stored choice", std::nullopt}, {"--skip-cd-net", true}, {"--no-skip-cd-net", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::set<std::string> before = fakes::DumpRegistry(registry);
+    ScanOptions options = Areas({"HKCU", "HKLM"});
+    options.skip_cd_net = c.skip_cd_net;
+    const ConsoleScanResult result = Run(options);
+    EXPECT_EQ(result.records.size(), 3u);
+    EXPECT_EQ(fakes::DumpRegistry(registry), before);
+  }
+}
+
+// Without any text (the language library unusable) a scan still scans: it
+// finds what it finds with the texts, and never calls an unfinished scan complete.
+TEST_F(ConsoleScanTest, WithoutTextsTheScanStillFindsTheProblems) {
+  fakes::MapTextSource no_texts;
+  const ConsoleScanResult result =
+      console::RunConsoleScan(registry, files, no_texts, Areas({"HKCU", "HKLM"}), host);
+  ASSERT_EQ(result.failure, "");
+  EXPECT_EQ(Locations(result),
+            (std::vector<std::string>{"HKEY_CURRENT_USER\\software\\Other|c",
+                                      "HKEY_CURRENT_USER\\software\\Vendor|a",
+                                      "HKEY_LOCAL_MACHINE\\SOFTWARE\\Vendor|d"}));
+  EXPECT_TRUE(result.summary.complete);
+  EXPECT_EQ(console::ExitStatusOf(result), console::kExitProblems);
 }
 
 TEST_F(ConsoleScanTest, StopDuringTheScanKeepsWhatWasFound) {

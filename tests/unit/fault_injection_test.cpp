@@ -92,8 +92,9 @@ class FaultFixture : public testing::Test {
 
   // Scans kKey as a scan in progress does, and lists its rows for the repair.
   void Scan() {
-    scan_window.caption = kept.stop_caption;
-    scan::ScanEngine engine(scanning, files, texts, scan_window, kept);
+    const scan::ScanSettings settings;
+    scan::ScanEngine engine(scanning, files, texts, settings, scan_window, kept);
+    engine.BeginRun();
     engine.WalkKey(kCurrentUser, kKey);
     for (const scan::ProblemEntry& row : scan_window.problems) repair_window.problems.Append(row);
     repair_window.selected.resize(repair_window.problems.size());

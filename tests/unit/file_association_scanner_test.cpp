@@ -14,7 +14,7 @@ using Lines = std::vector<std::string>;
 class FileAssociationScannerTest : public fakes::ScanFixture {
  protected:
   void SetUp() override {
-    window.caption = kept.stop_caption;  // inside a scan
+    engine.BeginRun();  // inside a scan
     files.AddFile("C:\\WINDOWS\\notepad.exe");
   }
   void Set(const std::string& path, const std::string& name, const std::string& data) {
@@ -69,8 +69,8 @@ TEST_F(FileAssociationScannerTest, LeavesExcludedValuesAndKeysAlone) {
   Set(".txt\\Other", "FileName", "C:\\Missing\\other.txt");
   Set(".doc", "", "docfile");
   Set(".doc\\ShellNew", "FileName", "C:\\Missing\\template.doc");
-  window.rules = {{"ShellNew::FileName :: C:\\Missing\\template.txt", "No", true},
-                  {".txt\\Other", "Yes", true}};
+  settings.exclusions = {{"ShellNew::FileName :: C:\\Missing\\template.txt", "No", true},
+                  {".txt\\Other", "Yes", true, true}};
   engine.ScanKey("IFA");
   EXPECT_EQ(Locations(), (Lines{"HKEY_CLASSES_ROOT\\.doc\\ShellNew"}));
 }
@@ -83,7 +83,7 @@ TEST_F(FileAssociationScannerTest, AStopEndsEveryLevelAtItsNextTest) {
   Set(".b", "", "bfile");
   Set(".b\\ShellNew", "Four", "C:\\Missing\\four.txt");
   window.on_yield = [&] {
-    if (window.yields == 2) window.caption = kept.idle_caption;  // after the value One
+    if (window.yields == 2) engine.RequestStop();  // after the value One
   };
   engine.ScanKey("IFA");
   EXPECT_EQ(Locations(), (Lines{"HKEY_CLASSES_ROOT\\.a\\ShellNew"}));

@@ -18,7 +18,7 @@ constexpr int kCsidlFonts = 20;
 class FontScannerTest : public fakes::ScanFixture {
  protected:
   void SetUp() override {
-    window.caption = kept.stop_caption;  // inside a scan
+    engine.BeginRun();  // inside a scan
     files.SetSpecialFolder(kCsidlFonts, "C:\\WINDOWS\\Fonts");
     files.AddFile("C:\\WINDOWS\\Fonts\\present.ttf");
     files.AddFile("C:\\Users\\Ann\\AppData\\Local\\Microsoft\\Windows\\Fonts\\mine.ttf");
@@ -82,7 +82,7 @@ TEST_F(FontScannerTest, ScansBothListsAndTheirSubKeys) {
   Font(kFonts, "First", "gone1.ttf");
   Font(std::string(kFonts) + "\\Sub", "Deeper", "gone2.ttf");
   Font(kNtFonts, "Second", "gone3.ttf");
-  window.rules = {{"gone", "No", true}};  // no exclusion applies here
+  settings.exclusions = {{"gone", "No", true}};  // no exclusion applies here
   engine.ScanKey("FONT");
   EXPECT_EQ(Locations(), (Lines{std::string("HKEY_LOCAL_MACHINE\\") + kFonts,
                                 std::string("HKEY_LOCAL_MACHINE\\") + kFonts + "\\Sub",
@@ -103,7 +103,7 @@ TEST_F(FontScannerTest, AStopIsSeenAtTheNextKey) {
   Font(std::string(kFonts) + "\\A", "Three", "gone3.ttf");
   Font(std::string(kFonts) + "\\B", "Four", "gone4.ttf");
   Font(kNtFonts, "Five", "gone5.ttf");
-  window.on_yield = [&] { window.caption = kept.idle_caption; };
+  window.on_yield = [&] { engine.RequestStop(); };
   engine.ScanKey("FONT");
 
   ASSERT_EQ(window.problems.size(), 1u);

@@ -17,7 +17,7 @@ using scan::ExcludeRule;
 
 TEST(ExclusionFile, RoundTripKeepsTextsAsTheyAre) {
   const std::vector<ExcludeRule> rules = {
-      {"software\\Vendor, Inc", "Yes", true},
+      {"software\\Vendor, Inc", "Yes", true, true},
       {" leading blank", "No", false},
       {"say \"hi\"", "Ja", true},  // must-begin column of another language
       {"", "", false},
@@ -28,9 +28,9 @@ TEST(ExclusionFile, RoundTripKeepsTextsAsTheyAre) {
             " leading blank;;No;;False\r\n"
             "say \"hi\";;Ja;;True\r\n"
             ";;;;False\r\n");
-  EXPECT_EQ(repair::ParseExcludeFile(text), rules);
+  EXPECT_EQ(repair::ParseExcludeFile(text, "Yes"), rules);
   EXPECT_EQ(repair::FormatExcludeFile({}), "");
-  EXPECT_TRUE(repair::ParseExcludeFile("").empty());
+  EXPECT_TRUE(repair::ParseExcludeFile("", "Yes").empty());
 }
 
 TEST(ExclusionFile, ReadsEveryLineShape) {
@@ -38,21 +38,21 @@ TEST(ExclusionFile, ReadsEveryLineShape) {
     const char* line;
     ExcludeRule rule;
   } cases[] = {
-      {"a;;Yes;;True", {"a", "Yes", true}},
-      {"a;;Yes;;tRUE", {"a", "Yes", true}},
-      {"a;;Yes;;FALSE", {"a", "Yes", false}},
-      {"a;;Yes;;1", {"a", "Yes", true}},
-      {"a;;Yes;;-1", {"a", "Yes", true}},
-      {"a;;Yes;;0", {"a", "Yes", false}},
-      {"a;;Yes;;maybe", {"a", "Yes", false}},
-      {"a;;Yes", {"a", "Yes", false}},
+      {"a;;Yes;;True", {"a", "Yes", true, true}},
+      {"a;;Yes;;tRUE", {"a", "Yes", true, true}},
+      {"a;;Yes;;FALSE", {"a", "Yes", false, true}},
+      {"a;;Yes;;1", {"a", "Yes", true, true}},
+      {"a;;Yes;;-1", {"a", "Yes", true, true}},
+      {"a;;Yes;;0", {"a", "Yes", false, true}},
+      {"a;;Yes;;maybe", {"a", "Yes", false, true}},
+      {"a;;Yes", {"a", "Yes", false, true}},
       {"a", {"a", "", false}},
-      {"a;;Yes;;True;;more;;fields", {"a", "Yes", true}},
+      {"a;;Yes;;True;;more;;fields", {"a", "Yes", true, true}},
       {"a;b;;No;;True", {"a;b", "No", true}},
       {"x;;y;;No;;True", {"x", "y", false}},  // ";;" in a text moves the fields along
-      {";;Yes;;True", {"", "Yes", true}},
+      {";;Yes;;True", {"", "Yes", true, true}},
   };
-  for (const auto& c : cases) EXPECT_EQ(repair::ParseExcludeLine(c.line), c.rule) << c.line;
+  for (const auto& c : cases) EXPECT_EQ(repair::ParseExcludeLine(c.line, "Yes"), c.rule) << c.line;
 }
 
 // A file read and written back reads as the same rules, also where a field
@@ -71,15 +71,15 @@ TEST(ExclusionFile, RulesReadFromAFileAreWrittenBackAsRead) {
       {"a\r\n", "a;;;;False\r\n"},
   };
   for (const auto& c : cases) {
-    const std::vector<ExcludeRule> rules = repair::ParseExcludeFile(c.file);
+    const std::vector<ExcludeRule> rules = repair::ParseExcludeFile(c.file, "Yes");
     EXPECT_EQ(repair::FormatExcludeFile(rules), c.written) << c.file;
-    EXPECT_EQ(repair::ParseExcludeFile(c.written), rules) << c.file;
+    EXPECT_EQ(repair::ParseExcludeFile(c.written, "Yes"), rules) << c.file;
   }
 }
 
 TEST(ExclusionFile, LinesEndAtCrLfOrLf) {
-  EXPECT_EQ(repair::ParseExcludeFile("a;;Yes;;True\r\n\r\nb;;No;;False\nc\r\n\nd"),
-            (std::vector<ExcludeRule>{{"a", "Yes", true}, {"b", "No", false}, {"c", "", false},
+  EXPECT_EQ(repair::ParseExcludeFile("a;;Yes;;True\r\n\r\nb;;No;;False\nc\r\n\nd", "Yes"),
+            (std::vector<ExcludeRule>{{"a", "Yes", true, true}, {"b", "No", false}, {"c", "", false},
                                       {"d", "", false}}));
 }
 
@@ -148,6 +148,7 @@ TEST_F(ExclusionEditorTest, LoadReplacesTheRulesOnlyWhenTheFileExists) {
 
   files.AddFile(kFile, "a;;Yes;;True\r\n\r\nb;;No;;False\r\n");
   editor.LoadExclude();
+  // "Yes" is not the word of this language (the echoed ID): not a must-begin rule.
   EXPECT_EQ(window.rules, (std::vector<ExcludeRule>{{"a", "Yes", true}, {"b", "No", false}}));
   EXPECT_EQ(window.yields, 3);  // one for every line, the empty one too
   EXPECT_EQ(window.log.back(), "ShowExcludeRules");
@@ -172,7 +173,7 @@ TEST_F(ExclusionEditorTest, RulesInAnyScriptSurviveTheFile) {
   editor.OnExcludeButton(0);
   editor.OnExcludeButton(0);
 
-  const std::vector<ExcludeRule> expected = {{cjk, kYes, true}, {cyrillic, kNo, true}};
+  const std::vector<ExcludeRule> expected = {{cjk, kYes, true, true}, {cyrillic, kNo, true}};
   EXPECT_EQ(FileText(), cjk + ";;" + kYes + ";;True\r\n" + cyrillic + ";;" + kNo + ";;True\r\n");
   window.rules.clear();
   editor.LoadExclude();
@@ -335,7 +336,7 @@ TEST_F(ExclusionEditorTest, AProblemBecomesARuleBelowItsRoot) {
   EXPECT_EQ(window.messages.front(),
             (fakes::ShownMessage{"HIVECARE_REGCLEANER_STRING_26", "HIVECARE_REGCLEANER_STRING_27",
                                  platform::kMbYesNo | platform::kMbIconQuestion}));
-  EXPECT_EQ(window.rules, (std::vector<ExcludeRule>{{"software\\Vendor", kYes, true}}));
+  EXPECT_EQ(window.rules, (std::vector<ExcludeRule>{{"software\\Vendor", kYes, true, true}}));
   EXPECT_EQ(FileText(), std::string("software\\Vendor;;") + kYes + ";;True\r\n");
   ASSERT_EQ(window.problems.size(), 1u);
   EXPECT_EQ(window.problems[0].root(), platform::kUsers);

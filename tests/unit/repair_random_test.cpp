@@ -62,13 +62,13 @@ class RandomRepair {
   // among its rows.
   std::vector<scan::ProblemEntry> Scan() {
     fakes::ScriptedScanWindow window;
-    window.caption = scan_kept_.idle_caption;
-    window.areas = scan::DefaultScanAreas(scan_texts_);
+    scan::ScanSettings settings;
+    settings.areas = scan::DefaultScanAreas(scan_texts_);
     const std::uint64_t areas = maker_.Below(3);
-    for (scan::ScanArea& area : window.areas) {
+    for (scan::ScanArea& area : settings.areas) {
       area.checked = (area.code == "HKCU" && areas != 1) || (area.code == "HKU" && areas != 0);
     }
-    scan::ScanEngine engine(registry_, files_, scan_texts_, window, scan_kept_);
+    scan::ScanEngine engine(registry_, files_, scan_texts_, settings, window, scan_kept_);
     engine.OnScanPressed();
     fakes::AddRowsOfOtherScanners(maker_, before_, &window.problems);
     fakes::SortByRandomColumn(maker_, &window.problems);

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "common/registry_settings.h"
+#include "fakes/registry_dump.h"
 #include "fakes/scan_fixture.h"
 #include "platform/memory_registry.h"
 #include "repair/preferences.h"
@@ -73,23 +75,21 @@ TEST_F(SettingsTest, SkipCdLanOnlyAStoredOneChecks) {
     std::optional<std::string> stored;  // REG_SZ text; nullopt: nothing stored
     bool dword;
     bool checked;
-    std::string after;
   } cases[] = {
-      {"zero", "0", false, false, "0"},  {"one", "1", false, true, "1"},
-      {"one, blanks", "1  ", false, true, "1  "},  // nothing written
-      {"two", "2", false, false, "0"},   {"word", "abc", false, false, "0"},
-      {"dword", std::nullopt, true, false, "0"},
-      {"missing", std::nullopt, false, false, "0"},
+      {"zero", "0", false, false},  {"one", "1", false, true},
+      {"one, blanks", "1  ", false, true},
+      {"two", "2", false, false},   {"word", "abc", false, false},
+      {"dword", std::nullopt, true, false},
+      {"missing", std::nullopt, false, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     platform::MemoryRegistry fresh;
     if (c.stored) fresh.SetString(kCurrentUser, common::kSettingsKey, "chkSkipCDLan", *c.stored);
     if (c.dword) fresh.SetDword(kCurrentUser, common::kSettingsKey, "chkSkipCDLan", 1);
+    const std::set<std::string> before = fakes::DumpRegistry(fresh);
     EXPECT_EQ(repair::LoadSkipCdLan(fresh), c.checked);
-    EXPECT_EQ(common::GetRegString(fresh, kCurrentUser, common::kSettingsKey, "chkSkipCDLan",
-                                   "(none)"),
-              c.after);
+    EXPECT_EQ(fakes::DumpRegistry(fresh), before) << "reading writes nothing";
   }
   repair::SaveSkipCdLan(registry, true);
   EXPECT_EQ(Stored("chkSkipCDLan"), std::make_pair(sz, "1"s));
@@ -123,6 +123,35 @@ TEST_F(SettingsTest, LoadLocationsAlwaysGivesEightAreas) {
   registry.SetDword(kCurrentUser, common::kSettingsKey, "LocState", 0);
   EXPECT_EQ(States(scan::LoadLocations(registry, texts)), "11111111");
   EXPECT_EQ(Stored("Locations"), std::nullopt);  // loading writes nothing
+}
+
+// The stored choices come as one value, and reading them writes nothing:
+// not on a first start, not over what another writer left.
+TEST_F(SettingsTest, ScanSettingsLoadAsOneValueAndWriteNothing) {
+  fakes::MapTextSource texts = fakes::EnglishTexts();
+  const struct {
+    const char* name;
+    std::optional<std::string> loc_state;
+    std::optional<std::string> skip;
+    const char* states;
+    bool skip_cd_net;
+  } cases[] = {
+      {"first start", std::nullopt, std::nullopt, "11111111", false},
+      {"stored", "1;0;1;1;1;1;1;0", "1", "10111110", true},
+      {"odd texts", "x;0", "2", "10111111", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::MemoryRegistry fresh;
+    if (c.loc_state) fresh.SetString(kCurrentUser, common::kSettingsKey, "LocState", *c.loc_state);
+    if (c.skip) fresh.SetString(kCurrentUser, common::kSettingsKey, "chkSkipCDLan", *c.skip);
+    const std::set<std::string> before = fakes::DumpRegistry(fresh);
+    const scan::ScanSettings settings = repair::LoadScanSettings(fresh, texts);
+    EXPECT_EQ(States(settings.areas), c.states);
+    EXPECT_EQ(settings.skip_cd_net, c.skip_cd_net);
+    EXPECT_TRUE(settings.exclusions.empty()) << "the rules are the exclusion file's";
+    EXPECT_EQ(fakes::DumpRegistry(fresh), before);
+  }
 }
 
 TEST_F(SettingsTest, SaveFileTypesWritesThreeJoinedTexts) {

@@ -74,7 +74,7 @@ TEST_F(AddToListTest, LeavesCdRomNetworkAndRemovableDrivesAloneWhenAsked) {
   };
   int listed = 0;
   for (const FilterCase& c : cases) {
-    window.skip_cd_lan = c.skip_cd_lan;
+    settings.skip_cd_net = c.skip_cd_lan;
     window.problems.clear();
     Add(c.data);
     EXPECT_EQ(window.problems.size(), c.listed ? 1u : 0u) << c.data << " " << c.skip_cd_lan;
@@ -106,11 +106,11 @@ TEST_F(AddToListTest, EachDriveStateInAScan) {
       {"G:\\gone.exe", true, true},    // fixed
       {"M:\\gone.exe", true, true},    // RAM disk
   };
-  window.caption = kept.stop_caption;  // inside a scan
+  engine.BeginRun();  // inside a scan
   for (const auto& c : cases) {
     registry.SetString(kCurrentUser, "software\\Vendor", "v", c.data);
     for (const bool box : {true, false}) {
-      window.skip_cd_lan = box;
+      settings.skip_cd_net = box;
       window.problems.clear();
       engine.WalkKey(kCurrentUser, "software");
       EXPECT_EQ(window.problems.size(), (box ? c.listed_with_box : c.listed_without_box) ? 1u : 0u)

@@ -9,10 +9,8 @@ namespace {
 
 using scan::ExcludeRule;
 
-constexpr char kMustBegin[] = "Yes";
-
-ExcludeRule Anywhere(std::string text) { return {std::move(text), "No", true}; }
-ExcludeRule MustBegin(std::string text) { return {std::move(text), kMustBegin, true}; }
+ExcludeRule Anywhere(std::string text) { return {std::move(text), "No", true, false}; }
+ExcludeRule MustBegin(std::string text) { return {std::move(text), "Yes", true, true}; }
 
 // A rule finds its text in a location as the registry finds a name: without
 // letter case, in any script, by the system's upper-case table.
@@ -50,47 +48,51 @@ TEST(ExclusionMatch, IgnoresLetterCaseAsTheRegistryDoes) {
   };
   for (const auto& c : cases) {
     scan::ExclusionMatch match;
-    EXPECT_EQ(match.Covers({c.rule}, kMustBegin, c.location), c.covered)
+    EXPECT_EQ(match.Covers({c.rule}, c.location), c.covered)
         << c.rule.text << " (" << c.rule.must_begin << ") in " << c.location;
   }
 }
 
-TEST(ExclusionMatch, HonoursTheCheckBoxAndTheColumnsLanguage) {
+// The option decides, not the column's word: the file's reader turned the
+// word into the option (a word of another language reads as "anywhere").
+TEST(ExclusionMatch, HonoursTheCheckBoxAndTheOption) {
   const std::string location = "software\\Vendor\\App";
   const struct {
     ExcludeRule rule;
     bool covered;
   } cases[] = {
-      {{"SOFTWARE\\VENDOR", kMustBegin, false}, false},  // check box cleared
-      {{"VENDOR", kMustBegin, true}, false},
-      {{"VENDOR", "Ja", true}, true},  // another language's column: anywhere
-      {{"VENDOR", "", true}, true},    // a line without the column: anywhere
+      {{"SOFTWARE\\VENDOR", "Yes", false, true}, false},  // check box cleared
+      {{"VENDOR", "Yes", true, true}, false},
+      {{"VENDOR", "Ja", true, false}, true},  // another language's column: anywhere
+      {{"VENDOR", "Ja", true, true}, false},  // the option, whatever the word
+      {{"VENDOR", "", true, false}, true},    // a line without the column: anywhere
   };
   for (const auto& c : cases) {
     scan::ExclusionMatch match;
-    EXPECT_EQ(match.Covers({c.rule}, kMustBegin, location), c.covered)
+    EXPECT_EQ(match.Covers({c.rule}, location), c.covered)
         << c.rule.text << " / " << c.rule.must_begin << " / " << c.rule.enabled;
   }
 }
 
 // The rules are kept upper-cased between calls; a rule changed in place
-// (edited, its box cleared), or the column's language, is seen at once.
+// (edited, its box cleared, its option changed), is seen at once.
 TEST(ExclusionMatch, FollowsRulesThatChangeBetweenCalls) {
   scan::ExclusionMatch match;
   std::vector<ExcludeRule> rules = {Anywhere("other"), MustBegin("software\\vendor")};
   const std::string location = "SOFTWARE\\Vendor\\App";
-  EXPECT_TRUE(match.Covers(rules, kMustBegin, location));
-  EXPECT_TRUE(match.Covers(rules, kMustBegin, location));
+  EXPECT_TRUE(match.Covers(rules, location));
+  EXPECT_TRUE(match.Covers(rules, location));
   rules[1].text = "software\\vendors";
-  EXPECT_FALSE(match.Covers(rules, kMustBegin, location));
+  EXPECT_FALSE(match.Covers(rules, location));
   rules[0].text = "APP";
-  EXPECT_TRUE(match.Covers(rules, kMustBegin, location));
+  EXPECT_TRUE(match.Covers(rules, location));
   rules[0].enabled = false;
-  EXPECT_FALSE(match.Covers(rules, kMustBegin, location));
+  EXPECT_FALSE(match.Covers(rules, location));
   rules[1] = MustBegin("vendor");
-  EXPECT_FALSE(match.Covers(rules, kMustBegin, location));
-  EXPECT_TRUE(match.Covers(rules, "Ja", location));  // the column now reads as anywhere
-  EXPECT_FALSE(match.Covers({}, kMustBegin, location));
+  EXPECT_FALSE(match.Covers(rules, location));
+  rules[1].must_begin = false;
+  EXPECT_TRUE(match.Covers(rules, location));  // the option now reads as anywhere
+  EXPECT_FALSE(match.Covers({}, location));
 }
 
 }  // namespace

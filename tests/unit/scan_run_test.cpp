@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -144,32 +145,67 @@ TEST_F(ScanRunTest, EachScanAsksAboutAPathOnce) {
   EXPECT_TRUE(window.problems.empty()) << "a file created between scans is seen";
 }
 
-TEST_F(ScanRunTest, WithoutTheLanguageLibraryNothingIsExamined) {
+// Without the language library every text is empty, the captions too: the
+// scan still runs, as the engine's state and not a caption says whether it does.
+TEST_F(ScanRunTest, WithoutTheLanguageLibraryTheScanStillRuns) {
   fakes::MapTextSource no_texts;
   const scan::KeptTexts empty = scan::KeptTexts::Load(no_texts);
   fakes::ScriptedScanWindow bare;  // its captions are the empty texts as well
-  bare.areas = scan::DefaultScanAreas(no_texts);
-  scan::ScanEngine bare_engine(registry, files, no_texts, bare, empty);
-  SeedBroken(1);
+  scan::ScanSettings all_areas;
+  all_areas.areas = scan::DefaultScanAreas(no_texts);
+  scan::ScanEngine bare_engine(registry, files, no_texts, all_areas, bare, empty);
+  SeedBroken(2);
 
   bare_engine.OnScanPressed();
-  EXPECT_TRUE(bare.problems.empty());
-  EXPECT_EQ(files.QueryCount(), 0);
+  EXPECT_EQ(bare.problems.size(), 2u);
+  EXPECT_GT(files.QueryCount(), 0);
+  EXPECT_EQ(bare_engine.state(), scan::ScanState::kIdle);
   EXPECT_EQ(bare.messages, (std::vector<ShownMessage>{{"", "", platform::kMbOk | platform::kMbIconInformation}}));
-  EXPECT_EQ(bare.Calls("SetCountLabel"), (Lines{"SetCountLabel 0"}));
+  EXPECT_EQ(bare.Calls("SetCountLabel"), (Lines{"SetCountLabel 1", "SetCountLabel 2", "SetCountLabel 2"}));
+
+  // A second press stops it as it does in any language.
+  SeedBroken(5);
+  bare.on_yield = [&] {
+    if (bare.problems.size() == 1) bare_engine.OnScanPressed();
+  };
+  bare_engine.OnScanPressed();
+  EXPECT_EQ(bare.problems.size(), 1u);
+  EXPECT_EQ(bare_engine.state(), scan::ScanState::kIdle);
 }
 
-TEST_F(ScanRunTest, StartCaptionsAreTheSecondToo) {
+// What the button shows decides nothing: a press when no scan runs starts one.
+TEST_F(ScanRunTest, TheStateNotTheCaptionDecides) {
   SeedBroken(1);
   CheckAreas({"HKCU"});
-  window.caption = "Search again >";
-  engine.OnScanPressed();
-  EXPECT_EQ(window.problems.size(), 1u);
+  for (const char* shown : {"Search again >", "Something else", "&Stop"}) {
+    window.caption = shown;
+    window.problems.clear();
+    engine.OnScanPressed();
+    EXPECT_EQ(window.problems.size(), 1u) << shown;
+    EXPECT_EQ(window.caption, kept.idle_caption) << shown;
+  }
+}
 
-  window.caption = "Something else";  // neither start nor stop: only the closing steps
+// The state through a scan stopped by a second press: running until the
+// press, stopping while the scanners unwind, idle after the closing steps.
+TEST_F(ScanRunTest, TheStateFollowsTheScan) {
+  SeedBroken(3);
+  CheckAreas({"HKCU", "HKU"});
+  std::vector<scan::ScanState> seen;
+  window.on_yield = [&] {
+    seen.push_back(engine.state());
+    if (window.problems.size() == 2 && seen.back() == scan::ScanState::kRunning) {
+      engine.OnScanPressed();
+      seen.push_back(engine.state());
+    }
+  };
+  EXPECT_EQ(engine.state(), scan::ScanState::kIdle);
   engine.OnScanPressed();
-  EXPECT_EQ(window.problems.size(), 1u);
-  EXPECT_EQ(window.caption, "Something else");
+  EXPECT_EQ(engine.state(), scan::ScanState::kIdle);
+  EXPECT_EQ(seen.front(), scan::ScanState::kIdle) << "the list empties before the scan runs";
+  EXPECT_EQ(seen.back(), scan::ScanState::kStopping);
+  EXPECT_NE(std::find(seen.begin(), seen.end(), scan::ScanState::kRunning), seen.end());
+  EXPECT_TRUE(engine.ScanStopped());
 }
 
 struct Dispatch {
@@ -178,7 +214,7 @@ struct Dispatch {
 };
 
 TEST_F(ScanRunTest, ScanKeyStartsTheScannerOfAnArea) {
-  window.caption = kept.stop_caption;
+  engine.BeginRun();
   registry.SetString(kCurrentUser, "Software\\Vendor", "v", kMissing);
   registry.SetString(kCurrentUser, "Other", "v", kMissing);
   registry.SetString(kUsers, "S-1", "v", kMissing);

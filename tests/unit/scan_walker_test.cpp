@@ -18,8 +18,8 @@ constexpr const char* kMissing = "C:\\Missing\\app.exe";
 
 class WalkerTest : public fakes::ScanFixture {
  protected:
-  // The walker runs inside a scan: the button shows the stop caption.
-  void SetUp() override { window.caption = kept.stop_caption; }
+  // The walker runs inside a scan.
+  void SetUp() override { engine.BeginRun(); }
 
   void Broken(platform::RootKey root, const std::string& path, const std::string& name) {
     registry.SetString(root, path, name, kMissing);
@@ -83,36 +83,36 @@ TEST_F(WalkerTest, ExclusionRulesMatchAsTheirOptionsSay) {
       {{Rule("software\\Vendor::Tool :: C:\\Missing\\app.exe")}, false},
       {{Rule("other"), Rule("Tool :: C:")}, false},
       {{Rule("vendor::TOOL")}, false},            // letter case ignored, as the registry does
-      {{{"SOFTWARE\\VENDOR", "Yes", true}}, false},
-      {{{"Software\\Vendor\\", "Yes", true}}, true},
+      {{{"SOFTWARE\\VENDOR", "Yes", true, true}}, false},
+      {{{"Software\\Vendor\\", "Yes", true, true}}, true},
       {{Rule("HKEY_CURRENT_USER")}, true},        // the root is not part of the text
       {{Rule("Vendor\\")}, true},                 // the key's text has no trailing "\"
       {{Rule("software\\Vendor")}, false},        // the sub-key is not entered
       {{{"Vendor::Tool", "No", false}}, true},    // a cleared check box takes no part
-      {{{"Vendor::Tool", "Yes", true}}, true},    // must begin: it occurs, but later
-      {{{"software\\Vendor", "Yes", true}}, false},
-      {{{"software\\Vendor::Tool", "Yes", true}}, false},
+      {{{"Vendor::Tool", "Yes", true, true}}, true},    // must begin: it occurs, but later
+      {{{"software\\Vendor", "Yes", true, true}}, false},
+      {{{"software\\Vendor::Tool", "Yes", true, true}}, false},
       {{{"Vendor::Tool", "Ja", true}}, false},    // another language's option: anywhere
       {{{"Vendor::Tool", "", true}}, false},      // a line without the column: anywhere
   };
   for (const RuleCase& c : cases) {
-    window.rules = c.rules;
+    settings.exclusions = c.rules;
     window.problems.clear();
     engine.WalkKey(kCurrentUser, "software");
     EXPECT_EQ(window.problems.size(), c.reported ? 1u : 0u)
-        << (c.rules.empty() ? "(no rules)" : c.rules.back().text + " / " + c.rules.back().must_begin);
+        << (c.rules.empty() ? "(no rules)" : c.rules.back().text + " / " + c.rules.back().must_begin_column);
   }
-  // The option's text is the same for the whole run: asked for once.
+  // The rule's option decides, never the option's word.
   EXPECT_EQ(std::count(texts.requested().begin(), texts.requested().end(),
                        "HIVECARE_REGCLEANER_STRING_46"),
-            1);
+            0);
 }
 
 // Sub-keys in any script: a rule typed with capitals keeps the key's values.
 TEST_F(WalkerTest, ExclusionRulesIgnoreLetterCaseInAnyScript) {
   Broken(kCurrentUser, "software\\Программа\\σοφία", "Tool");
   Broken(kCurrentUser, "software\\Other", "Tool");
-  window.rules = {{"Software\\ПРОГРАММА\\ΣΟΦΊΑ", "Yes", true}};
+  settings.exclusions = {{"Software\\ПРОГРАММА\\ΣΟΦΊΑ", "Yes", true, true}};
   engine.WalkKey(kCurrentUser, "software");
   EXPECT_EQ(Locations(), std::vector<std::string>{"HKEY_CURRENT_USER\\software\\Other"});
 }
@@ -125,7 +125,7 @@ TEST_F(WalkerTest, WalksFromTheTopOfAHive) {
             (std::vector<std::string>{"HKEY_USERS\\", "HKEY_USERS\\S-1\\Software"}));
 
   window.problems.clear();
-  window.rules = {Rule("::Tool :: C:\\Missing\\app.exe")};
+  settings.exclusions = {Rule("::Tool :: C:\\Missing\\app.exe")};
   engine.WalkKey(kUsers, "");
   EXPECT_EQ(Locations(), (std::vector<std::string>{"HKEY_USERS\\S-1\\Software"}));
 }
@@ -272,7 +272,7 @@ TEST_F(WalkerTest, SkipsKeysItMayNotWrite) {
 
 TEST_F(WalkerTest, ReturnsAtOnceWhenStopped) {
   Broken(kCurrentUser, "software\\Vendor", "Tool");
-  window.caption = kept.idle_caption;
+  engine.RequestStop();
   engine.WalkKey(kCurrentUser, "software");
   EXPECT_TRUE(window.problems.empty());
   EXPECT_EQ(files.QueryCount(), 0);
@@ -283,17 +283,21 @@ TEST_F(WalkerTest, UnwindsAtTheStopTestAfterAnyItem) {
     Broken(kCurrentUser, "software\\A\\B", "v" + std::to_string(i));
     Broken(kCurrentUser, "software\\C", "v" + std::to_string(i));
   }
-  // The caption "Search again >" stops the walk as well as the start caption.
-  for (const std::string& stop : {kept.idle_caption, std::string("Search again >")}) {
+  // A stop asked (a second press, a close) and the end of the run both stop it.
+  for (const bool asked : {true, false}) {
     for (int stop_at = 1; stop_at <= 9; ++stop_at) {  // 6 values and 3 sub-keys
-      window.caption = kept.stop_caption;
+      engine.BeginRun();
       window.problems.clear();
       window.yields = 0;
       std::size_t rows_at_stop = 0;
       int queries_at_stop = 0;
       window.on_yield = [&] {
         if (window.yields != stop_at) return;
-        window.caption = stop;
+        if (asked) {
+          engine.RequestStop();
+        } else {
+          engine.EndRun();
+        }
         rows_at_stop = window.problems.size();
         queries_at_stop = files.QueryCount();
       };

@@ -16,7 +16,7 @@ constexpr const char* kShared = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\S
 class SharedDllScannerTest : public fakes::ScanFixture {
  protected:
   void SetUp() override {
-    window.caption = kept.stop_caption;  // inside a scan
+    engine.BeginRun();  // inside a scan
     files.AddFile("C:\\WINDOWS\\system32\\present.dll");
     files.AddDrive('R', platform::kDriveFixed);
   }
@@ -32,7 +32,7 @@ TEST_F(SharedDllScannerTest, RecordsNamesOfMissingFiles) {
   Shared(kShared, "U:\\Missing\\beyond.dll");
   Shared(kShared, "   ");
   registry.SetString(kLocalMachine, kShared, "", "C:\\Missing\\default.dll");
-  window.rules = {{"gone.dll", "No", true}};  // no exclusion applies here
+  settings.exclusions = {{"gone.dll", "No", true}};  // no exclusion applies here
   engine.ScanKey("DLL");
 
   EXPECT_EQ(window.problems,
@@ -65,7 +65,7 @@ TEST_F(SharedDllScannerTest, AStopEndsTheScanAfterTheValueAtHand) {
   Shared(kShared, "C:\\Missing\\one.dll");
   Shared(kShared, "C:\\Missing\\two.dll");
   Shared(std::string(kShared) + "\\Sub", "C:\\Missing\\three.dll");
-  window.on_yield = [&] { window.caption = kept.idle_caption; };
+  window.on_yield = [&] { engine.RequestStop(); };
   engine.ScanKey("DLL");
 
   ASSERT_EQ(window.problems.size(), 1u);
@@ -74,17 +74,17 @@ TEST_F(SharedDllScannerTest, AStopEndsTheScanAfterTheValueAtHand) {
   EXPECT_TRUE(window.Calls("SetStatusPanel").empty());
 }
 
-TEST_F(SharedDllScannerTest, OnlyTheFirstStartCaptionEndsItAtEntry) {
+TEST_F(SharedDllScannerTest, AScanThatIsNotRunningEndsItAtEntry) {
   Shared(kShared, "C:\\Missing\\one.dll");
   Shared(kShared, "C:\\Missing\\two.dll");
-  window.caption = texts.GetText("HIVECARE_REGCLEANER_STRING_306");
-  engine.ScanKey("DLL");  // enters, then stops at the first stop test
-  EXPECT_EQ(window.problems.size(), 1u);
-
-  window.problems.clear();
-  window.caption = kept.idle_caption;
+  engine.RequestStop();
   engine.ScanKey("DLL");
   EXPECT_TRUE(window.problems.empty());
+
+  engine.EndRun();
+  engine.ScanKey("DLL");
+  EXPECT_TRUE(window.problems.empty());
+  EXPECT_EQ(files.QueryCount(), 0);
 }
 
 }  // namespace

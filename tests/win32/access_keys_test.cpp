@@ -166,10 +166,10 @@ TEST_P(AccessKeysTest, AreUniqueInTidemarksWindows) {
   EXPECT_EQ(start.size(), 1u) << "\"Next\" marks its key";
 
   // The scan button changes its caption as scans start and end.
-  for (const char* scan_caption : {"HIVECARE_REGCLEANER_STRING_305", "HIVECARE_REGCLEANER_STRING_93",
-                                   "HIVECARE_REGCLEANER_STRING_306"}) {
-    SCOPED_TRACE(scan_caption);
-    window.SetScanCaption(texts_.GetText(scan_caption));
+  for (const scan::ScanState state :
+       {scan::ScanState::kRunning, scan::ScanState::kStopping, scan::ScanState::kIdle}) {
+    SCOPED_TRACE(static_cast<int>(state));
+    window.ScanStateChanged(state);
     const KeyOwners main = KeysOf(window.hwnd());
     EXPECT_EQ(Shared(main), "") << "main window";
     // The scan button, the exclusion page's three buttons and the two

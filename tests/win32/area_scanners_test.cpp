@@ -43,26 +43,16 @@ constexpr char kFontsFolderFont[] = "suitetest-present.ttf";
 
 constexpr const char* kAreas[] = {"COM", "IFA", "DLL", "FONT"};
 
-// The window side of a scan that runs to its end: the stop caption stays.
+// The window side of a scan that runs to its end.
 class PlainScanWindow : public scan::HeadlessScanWindow {
  public:
-  explicit PlainScanWindow(std::string caption) : caption_(std::move(caption)) {}
   Rows rows;
 
-  std::string ScanCaption() override { return caption_; }
-  void SetScanCaption(const std::string& caption) override { caption_ = caption; }
   void Yield() override {}
   void ClearProblems() override { rows.clear(); }
   void AppendProblem(const scan::ProblemEntry& entry) override { rows.push_back(entry); }
   int ShowMessage(const std::string&, const std::string&, unsigned) override { return platform::kIdOk; }
-  bool SkipCdLan() override { return false; }
-  std::vector<scan::ScanArea> ScanAreas() override { return {}; }
-  const std::vector<scan::ExcludeRule>& ExcludeRules() override { return rules_; }
   std::string ProgramFolder() override { return {}; }
-
- private:
-  std::string caption_;
-  std::vector<scan::ExcludeRule> rules_;
 };
 
 std::wstring Wide(const std::string& text) { return std::wstring(text.begin(), text.end()); }
@@ -79,8 +69,10 @@ class SpecialScannersTest : public testing::Test {
 
   // Rows of a scan of one area.
   Rows Scan(const std::string& area) {
-    PlainScanWindow window(kept.stop_caption);
-    scan::ScanEngine engine(registry, files, texts, window, kept);
+    PlainScanWindow window;
+    const scan::ScanSettings settings;
+    scan::ScanEngine engine(registry, files, texts, settings, window, kept);
+    engine.BeginRun();
     engine.ScanKey(area);
     return window.rows;
   }

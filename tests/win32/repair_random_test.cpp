@@ -95,8 +95,9 @@ class RepairRandomTest : public ::testing::Test {
     fakes::EchoTextSource texts;
     const scan::KeptTexts kept = scan::KeptTexts::Load(texts);
     fakes::ScriptedScanWindow window;
-    window.caption = kept.stop_caption;  // a scan runs
-    scan::ScanEngine engine(registry_, files_, texts, window, kept);
+    const scan::ScanSettings settings;
+    scan::ScanEngine engine(registry_, files_, texts, settings, window, kept);
+    engine.BeginRun();  // a scan runs
     if (maker.OneIn(2)) {
       engine.WalkKey(kCurrentUser, kBase);
     } else {

@@ -212,7 +212,7 @@ TEST_F(TidemarkExclusionsTest, RulesInAnyScriptSurviveTheFile) {
 
   Reopen();
   EXPECT_EQ(RuleRows(), (std::vector<std::vector<std::string>>{{rule, yes, "checked"}}));
-  EXPECT_EQ(window_->ExcludeRules(), (std::vector<scan::ExcludeRule>{{rule, yes, true}}));
+  EXPECT_EQ(window_->ExcludeRules(), (std::vector<scan::ExcludeRule>{{rule, yes, true, true}}));
 
   // An older file: written through the ANSI code page, no mark.
   ASSERT_TRUE(files_.ReplaceTextFile(ExcludeFile(), "software\\Caf\u00E9;;" + yes + ";;False\r\n"));

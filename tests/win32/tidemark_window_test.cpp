@@ -39,7 +39,6 @@ TEST_F(TidemarkWindowTest, TakesItsTextsFromTheLanguageLibrary) {
   EXPECT_EQ(ColumnText(control(shell::kLvLocations), 1), Text("HIVECARE_REGCLEANER_11"));
   // The load step gives the scan button its idle caption after the table.
   EXPECT_EQ(WindowText(control(shell::kCmdScan)), Text("HIVECARE_REGCLEANER_STRING_305"));
-  EXPECT_EQ(window_->ScanCaption(), Text("HIVECARE_REGCLEANER_STRING_305"));
   // Untouched by the table: their design captions.
   EXPECT_EQ(WindowText(link(9)), "Click here for more Windows Utilities && Fixes");
   EXPECT_EQ(WindowText(link(10)), "Change Language");

@@ -58,8 +58,8 @@ class ScanFixture : public ::testing::Test {
 
   // Checks exactly the areas with the given codes.
   void CheckAreas(std::initializer_list<std::string> codes) {
-    window.areas = scan::DefaultScanAreas(texts);
-    for (scan::ScanArea& area : window.areas) {
+    settings.areas = scan::DefaultScanAreas(texts);
+    for (scan::ScanArea& area : settings.areas) {
       area.checked = std::find(codes.begin(), codes.end(), area.code) != codes.end();
     }
   }
@@ -78,10 +78,12 @@ class ScanFixture : public ::testing::Test {
   const scan::KeptTexts kept = scan::KeptTexts::Load(texts);
   ScriptedScanWindow window = [this] {
     ScriptedScanWindow at_rest;
+    at_rest.kept = kept;
     at_rest.caption = kept.idle_caption;
     return at_rest;
   }();
-  scan::ScanEngine engine{registry, files, texts, window, kept};
+  scan::ScanSettings settings;  // no area checked, no rules
+  scan::ScanEngine engine{registry, files, texts, settings, window, kept};
 };
 
 }  // namespace fakes

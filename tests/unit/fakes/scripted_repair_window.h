@@ -24,7 +24,8 @@
 namespace scan {
 
 inline void PrintTo(const ExcludeRule& rule, std::ostream* out) {
-  *out << "{" << rule.text << " | " << rule.must_begin << " | " << rule.enabled << "}";
+  *out << "{" << rule.text << " | " << rule.must_begin_column << " | " << rule.enabled << " | "
+       << (rule.must_begin ? "must begin" : "anywhere") << "}";
 }
 
 }  // namespace scan

@@ -1,5 +1,5 @@
 // The main window as a scan sees it, held in plain data. Every call but
-// ScanCaption and Yield is logged as one line ("EnableLink 5 1"); Yield
+// Yield is logged as one line ("EnableLink 5 1"); Yield
 // runs `on_yield`, which is how a test presses the scan button mid-scan.
 #pragma once
 
@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "scan/kept_texts.h"
 #include "scan/scan_window.h"
 
 namespace fakes {
@@ -20,6 +21,7 @@ struct ShownMessage {
 
 class ScriptedScanWindow : public scan::ScanWindow {
  public:
+  scan::KeptTexts kept;  // the captions it draws
   std::string caption;
   std::string link_caption;
   std::vector<scan::ProblemEntry> problems;
@@ -29,9 +31,6 @@ class ScriptedScanWindow : public scan::ScanWindow {
   int yields = 0;
   std::function<void()> on_yield;
 
-  bool skip_cd_lan = false;
-  std::vector<scan::ScanArea> areas;
-  std::vector<scan::ExcludeRule> rules;
   std::string program_folder = "C:\\Program Files\\Suite";
 
   // The logged calls that begin with `name`, e.g. Calls("EnableLink").
@@ -43,14 +42,16 @@ class ScriptedScanWindow : public scan::ScanWindow {
     return found;
   }
 
-  std::string ScanCaption() override { return caption; }
-  void SetScanCaption(const std::string& text) override {
-    caption = text;
-    log.push_back("SetScanCaption " + text);
-  }
-  void SetScanLinkCaption(const std::string& text) override {
-    link_caption = text;
-    log.push_back("SetScanLinkCaption " + text);
+  // Draws the captions as the main window does, logged as the calls it makes.
+  void ScanStateChanged(scan::ScanState state) override {
+    const bool running = state == scan::ScanState::kRunning;
+    caption = running ? kept.stop_caption : kept.idle_caption;
+    link_caption = running ? kept.stop_caption : kept.scan_done_link;
+    log.push_back("SetScanCaption " + caption);
+    log.push_back("SetScanLinkCaption " + link_caption);
+    if (running) return;
+    SetBusyCursor(false);
+    StopClip();
   }
   void Yield() override {
     ++yields;
@@ -81,9 +82,6 @@ class ScriptedScanWindow : public scan::ScanWindow {
     log.push_back("ShowMessage " + text);
     return platform::kIdOk;
   }
-  bool SkipCdLan() override { return skip_cd_lan; }
-  std::vector<scan::ScanArea> ScanAreas() override { return areas; }
-  const std::vector<scan::ExcludeRule>& ExcludeRules() override { return rules; }
   std::string ProgramFolder() override { return program_folder; }
 };
 
