@@ -25,12 +25,10 @@ std::string SplitSubKey(const std::string& location) {
 
 long DeleteRegValue(platform::Registry& registry, std::uint32_t root, const std::string& path,
                     const std::string& name) {
-  platform::KeyHandle key = 0;
+  platform::OwnedKey key;
   // A key that cannot be opened cannot lose a value: its status is the answer.
   if (long status = registry.Open(root, path, platform::kDefaultAccess, &key)) return status;
-  const long status = registry.DeleteValue(key, name);
-  registry.Close(key);
-  return status;
+  return registry.DeleteValue(key.get(), name);
 }
 
 Repairer::Repairer(platform::Registry& registry, platform::FileSystem& files,
