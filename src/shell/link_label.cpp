@@ -219,12 +219,12 @@ void LinkArt::Paint(HWND link, HDC dc, HBRUSH background) const {
                   r.top + (height - picture_size_) / 2);
 
   const std::wstring text = WideText(link);
+  RECT text_rect{r.left + picture_size_ + gap_, r.top, r.right, r.bottom};
   {
     const platform::SelectedObject font(
         dc, reinterpret_cast<HFONT>(SendMessageW(link, WM_GETFONT, 0, 0)));
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, LinkTextColour(enabled, scheme_));
-    RECT text_rect{r.left + picture_size_ + gap_, r.top, r.right, r.bottom};
     DrawTextW(dc, text.c_str(), -1, &text_rect, kTextFormat);
   }
 

@@ -111,7 +111,7 @@ TYPED_TEST_SUITE(RegistryContract, RegistryWorlds);
 // the other.
 TYPED_TEST(RegistryContract, SubKeysComeInCaseInsensitiveOrder) {
   for (const char* name : {"beta", "Alpha", "zeta", "ALPHA2", "Z", "a b", "Alpha 1", "9"}) {
-    this->Make(name));
+    this->Make(name);
   }
   EXPECT_EQ(this->SubKeys(this->base_),
             (std::vector<std::string>{"9", "a b", "Alpha", "Alpha 1", "ALPHA2", "beta", "Z",
@@ -206,7 +206,7 @@ TYPED_TEST(RegistryContract, ValueNamesLongerThan260AreMoreData) {
 // A doubled "\\" is left out: Wine collapses it, Windows does so only for
 // keys in its lookup cache and otherwise looks for an empty name.
 TYPED_TEST(RegistryContract, PathsAndTheStatusesOfOpen) {
-  this->Make("Child\\Grand"));
+  this->Make("Child\\Grand");
   const struct {
     const char* path;
     long status;
@@ -275,7 +275,7 @@ TYPED_TEST(RegistryContract, ReadOnlyHandleCannotWrite) {
 }
 
 TYPED_TEST(RegistryContract, DeleteKeyCloseAndRoots) {
-  this->Make("Parent\\Child"));
+  this->Make("Parent\\Child");
   EXPECT_EQ(this->reg().DeleteKey(this->base_, "Parent"), platform::kAccessDenied);
   EXPECT_EQ(this->reg().DeleteKey(this->base_, "parent\\CHILD"), platform::kOk);
   EXPECT_EQ(this->reg().DeleteKey(this->base_, "Parent\\Child"), platform::kNotFound);
@@ -312,7 +312,7 @@ TYPED_TEST(RegistryContract, CurrentUserIsItsKeyBelowUsers) {
 // themselves; a key made through HKEY_CLASSES_ROOT in the machine's classes.
 TYPED_TEST(RegistryContract, KeysTellTheirRealPlace) {
   const std::string sid = this->reg().CurrentUserSid();
-  this->Make("Inner"));
+  this->Make("Inner");
   OwnedKey key;
   ASSERT_EQ(this->reg().Open(platform::kCurrentUser, "SOFTWARE\\suitetest\\PLATFORM\\inner",
                              platform::kKeyRead, &key),
