@@ -37,8 +37,8 @@ class CountingFileSystem : public platform::FileSystem {
   bool ReadFile(const std::string& path, std::string* bytes) override {
     return files_.ReadFile(path, bytes);
   }
-  bool ReplaceFile(const std::string& path, const std::string& bytes) override {
-    return files_.ReplaceFile(path, bytes);
+  bool ReplaceFileWith(const std::string& path, const std::string& bytes) override {
+    return files_.ReplaceFileWith(path, bytes);
   }
   bool ReadTextFile(const std::string& path, std::string* utf8) override {
     return files_.ReadTextFile(path, utf8);
@@ -50,7 +50,7 @@ class CountingFileSystem : public platform::FileSystem {
   platform::NewFile CreateNewFile(const std::string& path) override {
     return files_.CreateNewFile(path);
   }
-  bool DeleteFile(const std::string& path) override { return files_.DeleteFile(path); }
+  bool RemoveFile(const std::string& path) override { return files_.RemoveFile(path); }
 
  private:
   platform::FileSystem& files_;

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "encoding.h"
+#include "platform/win32/handle_owners.h"
 
 namespace phrasebook {
 namespace {
@@ -23,16 +24,15 @@ std::string StoredLanguage() {
 }
 
 bool StoreLanguage(const std::string& language) {
-  HKEY key = nullptr;
-  if (RegCreateKeyExW(HKEY_CURRENT_USER, kChoiceKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr) !=
+  HKEY created = nullptr;
+  if (RegCreateKeyExW(HKEY_CURRENT_USER, kChoiceKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &created, nullptr) !=
       ERROR_SUCCESS)
     return false;
+  const platform::UniqueRegKey key(created);
   const std::wstring name = ToWide(CP_UTF8, language);
   const auto bytes = static_cast<DWORD>((name.size() + 1) * sizeof(wchar_t));
-  const LSTATUS status =
-      RegSetValueExW(key, kChoiceValue, 0, REG_SZ, reinterpret_cast<const BYTE*>(name.c_str()), bytes);
-  RegCloseKey(key);
-  return status == ERROR_SUCCESS;
+  return RegSetValueExW(key.get(), kChoiceValue, 0, REG_SZ, reinterpret_cast<const BYTE*>(name.c_str()),
+                        bytes) == ERROR_SUCCESS;
 }
 
 }  // namespace phrasebook

@@ -9,6 +9,7 @@
 #include "language_choice.h"
 #include "language_file.h"
 #include "library_module.h"
+#include "platform/win32/handle_owners.h"
 #include "text_cut.h"
 
 namespace phrasebook {
@@ -34,30 +35,30 @@ bool HasLanguageExtension(std::wstring_view name) {
 std::vector<std::wstring> LanguageFiles(const std::wstring& folder) {
   std::vector<std::wstring> files;
   WIN32_FIND_DATAW found;
-  HANDLE search = FindFirstFileW((folder + L"*.lng").c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE) return files;
+  HANDLE first = FindFirstFileW((folder + L"*.lng").c_str(), &found);
+  if (first == INVALID_HANDLE_VALUE) return files;
+  const platform::UniqueFind search(first);
   do {
     if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && HasLanguageExtension(found.cFileName))
       files.push_back(folder + found.cFileName);
-  } while (FindNextFileW(search, &found));
-  FindClose(search);
+  } while (FindNextFileW(search.get(), &found));
   std::sort(files.begin(), files.end());
   return files;
 }
 
 std::string FileContent(const std::wstring& file) {
   std::string content;
-  HANDLE handle = CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+  HANDLE opened = CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return content;
+  if (opened == INVALID_HANDLE_VALUE) return content;
+  const platform::UniqueHandle handle(opened);
   LARGE_INTEGER size{};
   DWORD read = 0;
-  if (GetFileSizeEx(handle, &size) && size.QuadPart < (1 << 24)) {
+  if (GetFileSizeEx(handle.get(), &size) && size.QuadPart < (1 << 24)) {
     content.resize(static_cast<std::size_t>(size.QuadPart));
-    if (!ReadFile(handle, content.data(), static_cast<DWORD>(content.size()), &read, nullptr)) read = 0;
+    if (!ReadFile(handle.get(), content.data(), static_cast<DWORD>(content.size()), &read, nullptr)) read = 0;
     content.resize(read);
   }
-  CloseHandle(handle);
   return content;
 }
 

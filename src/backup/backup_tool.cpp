@@ -55,7 +55,7 @@ bool BackupTool::StartBackup(const Date& today) {
   // An export shows nothing: the window follows it in the list.
   auto exporter = StartEditor("/e " + Quoted(file), platform::StartWindow::kHidden);
   if (!exporter) {
-    files_.DeleteFile(file);
+    files_.RemoveFile(file);
     return false;
   }
   tracker_.Arm(*name, std::move(exporter));
@@ -75,7 +75,7 @@ bool BackupTool::Delete(const std::string& name) {
   if (name.empty() || !Confirm("RBC_3")) return false;
   // A file that stays (locked, already gone) is not reported: the next
   // refresh lists what really is in the folder.
-  files_.DeleteFile(BackupFile(backup_folder_, name));
+  files_.RemoveFile(BackupFile(backup_folder_, name));
   return true;
 }
 

@@ -16,17 +16,6 @@ class CountingRegistry : public platform::Registry {
   std::uint64_t keys_opened() const { return keys_opened_; }
   std::uint64_t values_read() const { return values_read_; }
 
-  long Open(platform::KeyHandle parent, const std::string& path, std::uint32_t access,
-            platform::KeyHandle* key) override {
-    const long status = inner_.Open(parent, path, access, key);
-    if (status == platform::kOk) ++keys_opened_;
-    return status;
-  }
-  long Create(platform::KeyHandle parent, const std::string& path,
-              platform::KeyHandle* key) override {
-    return inner_.Create(parent, path, key);
-  }
-  long Close(platform::KeyHandle key) override { return inner_.Close(key); }
   long QueryCounts(platform::KeyHandle key, std::uint32_t* subkeys,
                    std::uint32_t* values) override {
     return inner_.QueryCounts(key, subkeys, values);
@@ -62,6 +51,19 @@ class CountingRegistry : public platform::Registry {
     return inner_.KeyPlace(key, root, path);
   }
   std::string CurrentUserSid() override { return inner_.CurrentUserSid(); }
+
+ protected:
+  long OpenKeyHandle(platform::KeyHandle parent, const std::string& path, std::uint32_t access,
+                     platform::KeyHandle* key) override {
+    const long status = ForwardOpen(inner_, parent, path, access, key);
+    if (status == platform::kOk) ++keys_opened_;
+    return status;
+  }
+  long CreateKeyHandle(platform::KeyHandle parent, const std::string& path,
+                       platform::KeyHandle* key) override {
+    return ForwardCreate(inner_, parent, path, key);
+  }
+  long CloseKeyHandle(platform::KeyHandle key) override { return ForwardClose(inner_, key); }
 
  private:
   platform::Registry& inner_;

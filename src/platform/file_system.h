@@ -86,19 +86,19 @@ class FileSystem {
   // place of `path`; `path` is untouched when this fails. It follows no
   // link: it fails when the folder of `path` is a link (a junction or any
   // other reparse point) or `path` itself is one.
-  virtual bool ReplaceFile(const std::string& path, const std::string& bytes) = 0;
+  virtual bool ReplaceFileWith(const std::string& path, const std::string& bytes) = 0;
   // A text file in the system's ANSI code page, as UTF-8; false when it
   // cannot be read.
   virtual bool ReadTextFile(const std::string& path, std::string* utf8) = 0;
-  // ReplaceFile with `utf8` converted to the ANSI code page.
+  // ReplaceFileWith with `utf8` converted to the ANSI code page.
   virtual bool ReplaceTextFile(const std::string& path, const std::string& utf8) = 0;
   virtual bool CreateFolder(const std::string& path) = 0;
   // Creates `path` empty only when nothing has that name, following no link
-  // (as ReplaceFile): a name taken this way is this caller's alone.
+  // (as ReplaceFileWith): a name taken this way is this caller's alone.
   virtual NewFile CreateNewFile(const std::string& path) = 0;
   // Deletes the file `path`; false, leaving it, when its folder or the file
   // is a link: the file checked is the file deleted.
-  virtual bool DeleteFile(const std::string& path) = 0;
+  virtual bool RemoveFile(const std::string& path) = 0;
 };
 
 }  // namespace platform

@@ -149,7 +149,7 @@ void MemoryFileSystem::SetSpecialFolder(int csidl, const std::string& path) {
   special_[csidl] = path;
 }
 
-void MemoryFileSystem::SetCurrentDirectory(const std::string& path) {
+void MemoryFileSystem::SetCurrentFolder(const std::string& path) {
   current_directory_ = Absolute(path);
 }
 
@@ -308,7 +308,7 @@ class MemoryFileSystem::Steps : public FileReplaceSteps {
     return true;
   }
   void Remove(const std::string& temporary) override {
-    if (files_.Key(temporary) == temporary_) files_.DeleteFile(temporary);
+    if (files_.Key(temporary) == temporary_) files_.RemoveFile(temporary);
   }
   void CloseFolder() override {}
 
@@ -321,7 +321,7 @@ std::unique_ptr<FileReplaceSteps> MemoryFileSystem::ReplaceSteps() {
   return std::make_unique<Steps>(*this);
 }
 
-bool MemoryFileSystem::ReplaceFile(const std::string& path, const std::string& bytes) {
+bool MemoryFileSystem::ReplaceFileWith(const std::string& path, const std::string& bytes) {
   if (fail_writes_ || Absolute(path).empty()) return false;
   return ReplaceFileInSteps(*ReplaceSteps(), path, bytes, random_);
 }
@@ -334,7 +334,7 @@ bool MemoryFileSystem::ReadTextFile(const std::string& path, std::string* utf8) 
 }
 
 bool MemoryFileSystem::ReplaceTextFile(const std::string& path, const std::string& utf8) {
-  return ReplaceFile(path, Utf8ToWindows1252(utf8));
+  return ReplaceFileWith(path, Utf8ToWindows1252(utf8));
 }
 
 bool MemoryFileSystem::CreateFolder(const std::string& path) {
@@ -358,7 +358,7 @@ NewFile MemoryFileSystem::CreateNewFile(const std::string& path) {
   return NewFile::kCreated;
 }
 
-bool MemoryFileSystem::DeleteFile(const std::string& path) {
+bool MemoryFileSystem::RemoveFile(const std::string& path) {
   const std::string absolute = Absolute(path);
   return Writable(absolute) && files_.erase(common::UpperAscii(absolute)) > 0;
 }

@@ -42,7 +42,7 @@ class MemoryFileSystem : public FileSystem {
   void AddFile(const std::string& path, std::string bytes = {}, std::int64_t modified = 0);
   void SetWindowsFolder(const std::string& path);
   void SetSpecialFolder(int csidl, const std::string& path);
-  void SetCurrentDirectory(const std::string& path);
+  void SetCurrentFolder(const std::string& path);
   // A path at and below which queries cannot be answered
   // (FolderState::kUnknown, no file exists, nothing can be read or written).
   void AddUnreadable(const std::string& path);
@@ -57,7 +57,7 @@ class MemoryFileSystem : public FileSystem {
   void AddJunction(const std::string& path);
   // The numbers temporary names are made of (SystemRandom unless set).
   void SetRandom(RandomSource random);
-  // Makes ReplaceFile fail, to test that a failed save keeps the old file.
+  // Makes ReplaceFileWith fail, to test that a failed save keeps the old file.
   void FailWrites(bool fail);
   // Number of FileExists, QueryFolder and QueryPath calls so far.
   int QueryCount() const;
@@ -70,15 +70,15 @@ class MemoryFileSystem : public FileSystem {
   std::string SpecialFolderPath(int csidl) override;
   std::vector<FileEntry> ListFolder(const std::string& path) override;
   bool ReadFile(const std::string& path, std::string* bytes) override;
-  bool ReplaceFile(const std::string& path, const std::string& bytes) override;
+  bool ReplaceFileWith(const std::string& path, const std::string& bytes) override;
   bool ReadTextFile(const std::string& path, std::string* utf8) override;
   bool ReplaceTextFile(const std::string& path, const std::string& utf8) override;
   bool CreateFolder(const std::string& path) override;
   NewFile CreateNewFile(const std::string& path) override;
-  bool DeleteFile(const std::string& path) override;
+  bool RemoveFile(const std::string& path) override;
 
  protected:
-  // The steps ReplaceFile takes; tests wrap them to make one fail.
+  // The steps ReplaceFileWith takes; tests wrap them to make one fail.
   virtual std::unique_ptr<FileReplaceSteps> ReplaceSteps();
 
  private:

@@ -220,8 +220,8 @@ KeyHandle MemoryRegistry::NewHandle(OpenKey open) {
   return handle;
 }
 
-long MemoryRegistry::Open(KeyHandle parent, const std::string& path, std::uint32_t access,
-                          KeyHandle* key) {
+long MemoryRegistry::OpenKeyHandle(KeyHandle parent, const std::string& path,
+                                   std::uint32_t access, KeyHandle* key) {
   *key = 0;
   if (Utf16Length(path) > kMaxPathLength) return kPathTooLong;
   OpenKey from, found;
@@ -233,7 +233,7 @@ long MemoryRegistry::Open(KeyHandle parent, const std::string& path, std::uint32
   return kOk;
 }
 
-long MemoryRegistry::Create(KeyHandle parent, const std::string& path, KeyHandle* key) {
+long MemoryRegistry::CreateKeyHandle(KeyHandle parent, const std::string& path, KeyHandle* key) {
   *key = 0;
   if (Utf16Length(path) > kMaxPathLength) return kPathTooLong;
   OpenKey from, found;
@@ -245,7 +245,7 @@ long MemoryRegistry::Create(KeyHandle parent, const std::string& path, KeyHandle
   return kOk;
 }
 
-long MemoryRegistry::Close(KeyHandle key) {
+long MemoryRegistry::CloseKeyHandle(KeyHandle key) {
   if (IsRoot(key)) return kOk;
   return handles_.erase(key) ? kOk : kInvalidHandle;
 }

@@ -52,10 +52,6 @@ class MemoryRegistry : public Registry {
   // it before seeding either. Without it the current user has no SID.
   void SetCurrentUserSid(const std::string& sid);
 
-  long Open(KeyHandle parent, const std::string& path, std::uint32_t access,
-            KeyHandle* key) override;
-  long Create(KeyHandle parent, const std::string& path, KeyHandle* key) override;
-  long Close(KeyHandle key) override;
   long QueryCounts(KeyHandle key, std::uint32_t* subkeys, std::uint32_t* values) override;
   long EnumKey(KeyHandle key, std::uint32_t index, std::string* name) override;
   long EnumValue(KeyHandle key, std::uint32_t index, RegValue* value) override;
@@ -69,6 +65,12 @@ class MemoryRegistry : public Registry {
   long DeleteKey(KeyHandle parent, const std::string& path) override;
   long KeyPlace(KeyHandle key, std::uint32_t* root, std::string* path) override;
   std::string CurrentUserSid() override { return current_user_sid_; }
+
+ protected:
+  long OpenKeyHandle(KeyHandle parent, const std::string& path, std::uint32_t access,
+                     KeyHandle* key) override;
+  long CreateKeyHandle(KeyHandle parent, const std::string& path, KeyHandle* key) override;
+  long CloseKeyHandle(KeyHandle key) override;
 
  private:
   struct Node;

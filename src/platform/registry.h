@@ -75,18 +75,59 @@ struct RegValue {
   std::string data;
 };
 
+class Registry;
+
+// A key this holder opened or created, closed when the holder goes or is
+// given another key; Open and Create fill one. Closing a predefined root is
+// a no-op, so it may hold one too. Move-only: one key, one close.
+class OwnedKey {
+ public:
+  OwnedKey() = default;
+  // Takes over `key`, an open key of `registry` nobody else will close.
+  OwnedKey(Registry& registry, KeyHandle key) : registry_(&registry), key_(key) {}
+  OwnedKey(OwnedKey&& other) noexcept : registry_(other.registry_), key_(other.release()) {}
+  OwnedKey& operator=(OwnedKey&& other) noexcept;
+  OwnedKey(const OwnedKey&) = delete;
+  OwnedKey& operator=(const OwnedKey&) = delete;
+  ~OwnedKey() { Close(); }
+
+  KeyHandle get() const { return key_; }
+  explicit operator bool() const { return key_ != 0; }
+  // Gives the key up without closing it: the caller now closes it.
+  KeyHandle release() {
+    const KeyHandle key = key_;
+    key_ = 0;
+    return key;
+  }
+  // Closes the key now; the registry's status (kOk when none was held).
+  long Close();
+
+ private:
+  Registry* registry_ = nullptr;
+  KeyHandle key_ = 0;
+};
+
 class Registry {
  public:
   virtual ~Registry() = default;
 
-  // Opens `path` below `parent` (a root or an open key). The empty path opens
+  // Opens `path` below `parent` (a root or an open key) into `key`, which
+  // gives up what it held; `key` is empty on failure. The empty path opens
   // a new handle to `parent` itself. `access` kDefaultAccess asks for
   // whatever the key allows.
-  virtual long Open(KeyHandle parent, const std::string& path, std::uint32_t access,
-                    KeyHandle* key) = 0;
-  // Opens `path`, creating it and every missing key above it.
-  virtual long Create(KeyHandle parent, const std::string& path, KeyHandle* key) = 0;
-  virtual long Close(KeyHandle key) = 0;
+  long Open(KeyHandle parent, const std::string& path, std::uint32_t access, OwnedKey* key) {
+    KeyHandle opened = 0;
+    const long status = OpenKeyHandle(parent, path, access, &opened);
+    *key = status == kOk ? OwnedKey(*this, opened) : OwnedKey();
+    return status;
+  }
+  // Opens `path` as Open does, creating it and every missing key above it.
+  long Create(KeyHandle parent, const std::string& path, OwnedKey* key) {
+    KeyHandle created = 0;
+    const long status = CreateKeyHandle(parent, path, &created);
+    *key = status == kOk ? OwnedKey(*this, created) : OwnedKey();
+    return status;
+  }
 
   // Numbers of direct sub-keys and values.
   virtual long QueryCounts(KeyHandle key, std::uint32_t* subkeys, std::uint32_t* values) = 0;
@@ -121,6 +162,41 @@ class Registry {
   // The string form of the current user's SID ("S-1-5-21-..."): the name of
   // the key below HKEY_USERS that HKEY_CURRENT_USER is. Empty when unknown.
   virtual std::string CurrentUserSid() = 0;
+
+ protected:
+  friend class OwnedKey;
+
+  // What each registry implements under Open, Create and OwnedKey: a key
+  // handle that the caller must close.
+  virtual long OpenKeyHandle(KeyHandle parent, const std::string& path, std::uint32_t access,
+                             KeyHandle* key) = 0;
+  virtual long CreateKeyHandle(KeyHandle parent, const std::string& path, KeyHandle* key) = 0;
+  virtual long CloseKeyHandle(KeyHandle key) = 0;
+
+  // A registry that decorates `inner` passes the handle calls on to it.
+  static long ForwardOpen(Registry& inner, KeyHandle parent, const std::string& path,
+                          std::uint32_t access, KeyHandle* key) {
+    return inner.OpenKeyHandle(parent, path, access, key);
+  }
+  static long ForwardCreate(Registry& inner, KeyHandle parent, const std::string& path,
+                            KeyHandle* key) {
+    return inner.CreateKeyHandle(parent, path, key);
+  }
+  static long ForwardClose(Registry& inner, KeyHandle key) { return inner.CloseKeyHandle(key); }
 };
+
+inline OwnedKey& OwnedKey::operator=(OwnedKey&& other) noexcept {
+  if (this != &other) {
+    Close();
+    registry_ = other.registry_;
+    key_ = other.release();
+  }
+  return *this;
+}
+
+inline long OwnedKey::Close() {
+  if (key_ == 0) return kOk;
+  return registry_->CloseKeyHandle(release());
+}
 
 }  // namespace platform

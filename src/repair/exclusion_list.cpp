@@ -66,7 +66,7 @@ std::optional<int> ExclusionEditor::SelectedRule() {
 }
 
 bool ExclusionEditor::SaveExclude() {
-  if (files_.ReplaceFile(file_path_, ExcludeFileBytes(window_.ExcludeRulesModel()))) {
+  if (files_.ReplaceFileWith(file_path_, ExcludeFileBytes(window_.ExcludeRulesModel()))) {
     if (access_) access_->MakeAdministratorsOnly(file_path_);
     return true;
   }

@@ -10,12 +10,10 @@ namespace repair {
 
 long DeleteRegValue(platform::Registry& registry, std::uint32_t root, const std::string& path,
                     const std::string& name) {
-  platform::KeyHandle key = 0;
+  platform::OwnedKey key;
   // A key that cannot be opened cannot lose a value: its status is the answer.
   if (long status = registry.Open(root, path, platform::kDefaultAccess, &key)) return status;
-  const long status = registry.DeleteValue(key, name);
-  registry.Close(key);
-  return status;
+  return registry.DeleteValue(key.get(), name);
 }
 
 Repairer::Repairer(platform::Registry& registry, platform::FileSystem& files,

@@ -35,21 +35,20 @@ bool UndoJournal::PlaceIndex::Equal(const Place& a, const Place& b) {
 platform::KeyHandle UndoJournal::KeyAt(std::uint32_t root, const std::string& path,
                                        long* status) {
   std::string upper = common::UpperAscii(path);
-  if (key_ != 0 && root == key_root_ && upper == key_path_) {
+  if (key_ && root == key_root_ && upper == key_path_) {
     *status = platform::kOk;
-    return key_;
+    return key_.get();
   }
   CloseKey();
   *status = registry_.Open(root, path, platform::kDefaultAccess, &key_);
-  if (*status != platform::kOk) return key_ = 0;
+  if (*status != platform::kOk) return 0;
   key_root_ = root;
   key_path_ = std::move(upper);
-  return key_;
+  return key_.get();
 }
 
 void UndoJournal::CloseKey() {
-  if (key_ != 0) registry_.Close(key_);
-  key_ = 0;
+  key_.Close();
   key_names_.clear();
   key_names_read_ = false;
   file_place_ = Asked::kNot;
@@ -63,7 +62,7 @@ bool UndoJournal::FilePlace(std::uint32_t root, const std::string& path, std::ui
     return true;
   }
   if (file_place_ == Asked::kNot) {
-    file_place_ = registry_.KeyPlace(key_, &file_root_, &file_path_) == platform::kOk
+    file_place_ = registry_.KeyPlace(key_.get(), &file_root_, &file_path_) == platform::kOk
                       ? Asked::kKnown
                       : Asked::kUnknown;
   }
@@ -89,7 +88,7 @@ std::string UndoJournal::StoredName(const std::string& name) {
     key_names_read_ = true;
     platform::RegValue value;
     for (std::uint32_t index = 0;; ++index) {
-      const long status = registry_.EnumValue(key_, index, &value);
+      const long status = registry_.EnumValue(key_.get(), index, &value);
       if (status == platform::kOk) key_names_.emplace(common::UpperAscii(value.name), value.name);
       else if (status != platform::kMoreData) break;  // a name too long to read is skipped
     }
@@ -160,7 +159,7 @@ bool UndoJournal::Write(const std::string& folder, const backup::Moment& moment)
   values.reserve(saved_.size());
   for (const Entry& entry : saved_) values.push_back(&entry.value);
   if (!Put(path, RegFileBytesOf(values))) {
-    files_.DeleteFile(path);  // the empty file that reserved the name
+    files_.RemoveFile(path);  // the empty file that reserved the name
     return false;
   }
   file_ = path;
@@ -170,7 +169,7 @@ bool UndoJournal::Write(const std::string& folder, const backup::Moment& moment)
 // A replaced file is a new file: it takes what the folder passes on, so
 // the administrators' list is given again after each write.
 bool UndoJournal::Put(const std::string& path, const std::string& bytes) {
-  if (!files_.ReplaceFile(path, bytes)) return false;
+  if (!files_.ReplaceFileWith(path, bytes)) return false;
   if (access_) backup::KeepForAdministrators(*access_, true, path);
   return true;
 }
@@ -217,7 +216,7 @@ std::string UndoJournal::Finish() {
   // When the rewrite or the delete fails the file still holds every deleted
   // value (and some that were not): nothing is lost, and the caller tells.
   if (deleted.empty()) {
-    if (files_.DeleteFile(file_)) file_.clear();
+    if (files_.RemoveFile(file_)) file_.clear();
     else holds_undeleted_ = true;
   } else if (deleted.size() != saved_.size()) {
     holds_undeleted_ = !Put(file_, RegFileBytesOf(deleted));

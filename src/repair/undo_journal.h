@@ -34,7 +34,6 @@ class UndoJournal {
  public:
   UndoJournal(platform::Registry& registry, platform::FileSystem& files)
       : registry_(registry), files_(files) {}
-  ~UndoJournal() { CloseKey(); }
   UndoJournal(const UndoJournal&) = delete;
   UndoJournal& operator=(const UndoJournal&) = delete;
 
@@ -135,7 +134,7 @@ class UndoJournal {
   // saved_ by place.
   std::unordered_set<std::size_t, PlaceIndex, PlaceIndex> by_place_{
       0, PlaceIndex{this}, PlaceIndex{this}};
-  platform::KeyHandle key_ = 0;
+  platform::OwnedKey key_;
   std::uint32_t key_root_ = 0;
   std::string key_path_;  // upper case
   // The value names of key_, by their upper case; read at the first

@@ -56,11 +56,11 @@ int ScanEngine::ComRuleEntry(const std::string& path, const ValueText& value) {
 void ScanEngine::ScanComKey(std::uint32_t root, const std::string& path) {
   if (ScanStopped()) return;
 
-  const ScopedKey key{reader_, reader_.OpenRegKey(root, path)};
-  const KeyCounts counts = key.key != 0 ? reader_.QueryKeyCounts(key.key) : KeyCounts{};
+  const platform::OwnedKey key = reader_.OpenRegKey(root, path);
+  const KeyCounts counts = key ? reader_.QueryKeyCounts(key.get()) : KeyCounts{};
 
   for (std::uint32_t index = 0; index < counts.values; ++index) {
-    const ValueText value = reader_.EnumValueText(key.key, index);
+    const ValueText value = reader_.EnumValueText(key.get(), index);
     const int entry = ComRuleEntry(path, value);
     if (entry != kNoRecord) {
       AddtoList(root, path, value.name, value.text, value.type, entry,
@@ -70,7 +70,7 @@ void ScanEngine::ScanComKey(std::uint32_t root, const std::string& path) {
     if (ScanStopped()) return;
   }
 
-  ScanSubKeysUnlessExcluded(root, path, key.key, counts.subkeys, &ScanEngine::ScanComKey);
+  ScanSubKeysUnlessExcluded(root, path, key.get(), counts.subkeys, &ScanEngine::ScanComKey);
 }
 
 }  // namespace scan

@@ -12,11 +12,11 @@ void ScanEngine::ScanFileTypes(std::uint32_t root, const std::string& path) {
   if (ScanStopped()) return;
   if (IsClassRegistrationKey(root, path)) return;
 
-  const ScopedKey key{reader_, reader_.OpenRegKey(root, path)};
-  const std::uint32_t subkeys = key.key != 0 ? reader_.QueryKeyCounts(key.key).subkeys : 0;
+  const platform::OwnedKey key = reader_.OpenRegKey(root, path);
+  const std::uint32_t subkeys = key ? reader_.QueryKeyCounts(key.get()).subkeys : 0;
 
   for (std::uint32_t index = 0; index < subkeys; ++index) {
-    const std::string extension = reader_.EnumSubKeyName(key.key, index);
+    const std::string extension = reader_.EnumSubKeyName(key.get(), index);
     // An extension without a file type behind it has nothing to check.
     if (extension.starts_with('.') && !reader_.ReadValueText(root, extension, "").empty()) {
       ScanExtensionKey(root, extension);
@@ -30,16 +30,16 @@ void ScanEngine::ScanExtensionKey(std::uint32_t root, const std::string& path) {
   if (ScanStopped()) return;
   if (IsClassRegistrationKey(root, path)) return;
 
-  const ScopedKey key{reader_, reader_.OpenRegKey(root, path)};
-  if (key.key == 0) return;
-  const KeyCounts counts = reader_.QueryKeyCounts(key.key);
+  const platform::OwnedKey key = reader_.OpenRegKey(root, path);
+  if (!key) return;
+  const KeyCounts counts = reader_.QueryKeyCounts(key.get());
   if (!common::Contains(path, "\\") && counts.values == 0 && counts.subkeys == 0) {
     AddtoList(root, path, "", "", platform::kRegSz, 12);
     return;
   }
 
   for (std::uint32_t index = 0; index < counts.values; ++index) {
-    const ValueText value = reader_.EnumValueText(key.key, index);
+    const ValueText value = reader_.EnumValueText(key.get(), index);
     window_.SetStatusPanel(2, path + " : " + value.name);
     if (IsBrokenDriveReference(path, value)) {
       AddtoList(root, path, value.name, value.text, value.type, 0,
@@ -49,7 +49,7 @@ void ScanEngine::ScanExtensionKey(std::uint32_t root, const std::string& path) {
     if (ScanStopped()) return;
   }
 
-  ScanSubKeysUnlessExcluded(root, path, key.key, counts.subkeys, &ScanEngine::ScanExtensionKey);
+  ScanSubKeysUnlessExcluded(root, path, key.get(), counts.subkeys, &ScanEngine::ScanExtensionKey);
 }
 
 }  // namespace scan

@@ -26,13 +26,13 @@ void ScanEngine::ScanFontKey(std::uint32_t root, const std::string& path) {
   window_.Yield();
   if (IsClassRegistrationKey(root, path)) return;
 
-  const ScopedKey key{reader_, reader_.OpenRegKey(root, path)};
-  if (key.key == 0) return;
-  const KeyCounts counts = reader_.QueryKeyCounts(key.key);
+  const platform::OwnedKey key = reader_.OpenRegKey(root, path);
+  if (!key) return;
+  const KeyCounts counts = reader_.QueryKeyCounts(key.get());
   const std::string fonts_folder = check_.SpecialFolderPath(kCsidlFonts);
 
   for (std::uint32_t index = 0; index < counts.values; ++index) {
-    const ValueText value = reader_.EnumValueText(key.key, index);
+    const ValueText value = reader_.EnumValueText(key.get(), index);
     if (!value.text.empty() && !check_.CheckValid(FontFileCandidate(fonts_folder, value.text))) {
       AddtoList(root, path, value.name, value.text, value.type, 11,
                 value.read_digest);
@@ -42,7 +42,7 @@ void ScanEngine::ScanFontKey(std::uint32_t root, const std::string& path) {
 
   std::string parent = path;  // gains its "\" at the first named sub-key
   for (std::uint32_t index = 0; index < counts.subkeys; ++index) {
-    const std::string name = reader_.EnumSubKeyName(key.key, index);
+    const std::string name = reader_.EnumSubKeyName(key.get(), index);
     if (!name.empty()) {
       if (!parent.empty()) parent = addslash(parent);
       ScanFontKey(root, parent + name);

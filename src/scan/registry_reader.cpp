@@ -37,16 +37,10 @@ std::string ValueDataText(std::uint32_t type, const std::string& data) {
   return std::to_string(static_cast<std::int32_t>(value));
 }
 
-platform::KeyHandle RegistryReader::OpenRegKey(platform::KeyHandle root,
-                                               const std::string& path) {
-  platform::KeyHandle key = 0;
-  const long status = registry_.Open(root, path, scan_access_, &key);
-  Observe(status);
-  return status == platform::kOk ? key : 0;
-}
-
-void RegistryReader::CloseRegKey(platform::KeyHandle key) {
-  if (key != 0) registry_.Close(key);
+platform::OwnedKey RegistryReader::OpenRegKey(platform::KeyHandle root, const std::string& path) {
+  platform::OwnedKey key;
+  Observe(registry_.Open(root, path, scan_access_, &key));
+  return key;
 }
 
 KeyCounts RegistryReader::QueryKeyCounts(platform::KeyHandle key) {
@@ -95,22 +89,17 @@ ValueText RegistryReader::EnumValueText(platform::KeyHandle key, std::uint32_t i
 
 std::string RegistryReader::ReadValueText(platform::KeyHandle root, const std::string& path,
                                           const std::string& name) {
-  platform::KeyHandle key = 0;
+  platform::OwnedKey key;
   if (registry_.Open(root, path, platform::kDefaultAccess, &key) != platform::kOk) return {};
   std::uint32_t type = 0;
   std::string data;
-  std::string text;
-  if (registry_.QueryValue(key, name, &type, &data) == platform::kOk) {
-    text = type == platform::kRegBinary ? HexBytes(data) : ValueDataText(type, data);
-  }
-  registry_.Close(key);
-  return text;
+  if (registry_.QueryValue(key.get(), name, &type, &data) != platform::kOk) return {};
+  return type == platform::kRegBinary ? HexBytes(data) : ValueDataText(type, data);
 }
 
 bool RegistryReader::RegKeyExists(platform::KeyHandle root, const std::string& path) {
-  platform::KeyHandle key = 0;
+  platform::OwnedKey key;
   const long status = registry_.Open(root, path, platform::kDefaultAccess, &key);
-  if (status == platform::kOk) registry_.Close(key);
   return status != platform::kNotFound && status != platform::kBadKey;
 }
 

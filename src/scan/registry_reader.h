@@ -40,9 +40,8 @@ class RegistryReader {
   // Replaces the observer of the keys the scan enters; none by default.
   void set_key_read_observer(KeyReadObserver observer) { observer_ = std::move(observer); }
 
-  // Opens with the scan access mask; 0 when the key cannot be opened.
-  platform::KeyHandle OpenRegKey(platform::KeyHandle root, const std::string& path);
-  void CloseRegKey(platform::KeyHandle key);
+  // Opens with the scan access mask; an empty key when it cannot be opened.
+  platform::OwnedKey OpenRegKey(platform::KeyHandle root, const std::string& path);
   KeyCounts QueryKeyCounts(platform::KeyHandle key);
   // Sub-key name at `index` up to its first NUL, trimmed of spaces; empty
   // when there is none or it cannot be read.

@@ -102,11 +102,11 @@ void ScanEngine::WalkKey(std::uint32_t root, const std::string& path) {
     return;
   }
 
-  const ScopedKey key{reader_, reader_.OpenRegKey(root, path)};
-  const KeyCounts counts = key.key != 0 ? reader_.QueryKeyCounts(key.key) : KeyCounts{};
+  const platform::OwnedKey key = reader_.OpenRegKey(root, path);
+  const KeyCounts counts = key ? reader_.QueryKeyCounts(key.get()) : KeyCounts{};
 
   for (std::uint32_t index = 0; index < counts.values; ++index) {
-    const ValueText value = reader_.EnumValueText(key.key, index);
+    const ValueText value = reader_.EnumValueText(key.get(), index);
     if (IsBrokenDriveReference(path, value)) {
       AddtoList(root, path, value.name, value.text, value.type, 0,
                 value.read_digest);
@@ -114,7 +114,7 @@ void ScanEngine::WalkKey(std::uint32_t root, const std::string& path) {
     window_.Yield();
     if (ScanStopped()) return;
   }
-  ScanSubKeysUnlessExcluded(root, path, key.key, counts.subkeys, &ScanEngine::WalkKey);
+  ScanSubKeysUnlessExcluded(root, path, key.get(), counts.subkeys, &ScanEngine::WalkKey);
 }
 
 }  // namespace scan

@@ -103,13 +103,6 @@ class ScanEngine {
                                  platform::KeyHandle key, std::uint32_t subkeys,
                                  void (ScanEngine::*scanner)(std::uint32_t, const std::string&));
 
-  // Closes a special scanner's key on whichever way the scanner leaves.
-  struct ScopedKey {
-    RegistryReader& reader;
-    platform::KeyHandle key;
-    ~ScopedKey() { reader.CloseRegKey(key); }
-  };
-
   RegistryReader reader_;
   FileReferenceCheck check_;
   common::TextSource& texts_;

@@ -10,11 +10,11 @@ namespace scan {
 void ScanEngine::ScanSharedDlls(std::uint32_t root, const std::string& path) {
   if (ScanStopped()) return;
 
-  const ScopedKey key{reader_, reader_.OpenRegKey(root, path)};
-  const KeyCounts counts = key.key != 0 ? reader_.QueryKeyCounts(key.key) : KeyCounts{};
+  const platform::OwnedKey key = reader_.OpenRegKey(root, path);
+  const KeyCounts counts = key ? reader_.QueryKeyCounts(key.get()) : KeyCounts{};
 
   for (std::uint32_t index = 0; index < counts.values; ++index) {
-    const ValueText value = reader_.EnumValueText(key.key, index);
+    const ValueText value = reader_.EnumValueText(key.get(), index);
     // The reader gives the name cut at its NUL and trimmed: a name of
     // blanks reads as the default value's, which names no file.
     if (!value.name.empty() && !check_.CheckValid(value.name)) {
@@ -27,7 +27,7 @@ void ScanEngine::ScanSharedDlls(std::uint32_t root, const std::string& path) {
 
   std::string parent = path;  // gains its "\" at the first named sub-key
   for (std::uint32_t index = 0; index < counts.subkeys; ++index) {
-    const std::string name = reader_.EnumSubKeyName(key.key, index);
+    const std::string name = reader_.EnumSubKeyName(key.get(), index);
     window_.SetStatusPanel(2, parent + " : " + name);
     if (!name.empty()) {
       if (!parent.empty()) parent = addslash(parent);

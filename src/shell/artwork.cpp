@@ -51,11 +51,12 @@ void FramedBox(HDC dc, const RECT& r, COLORREF fill, COLORREF border) {
   FrameRect(dc, &r, edge.get());
 }
 
-HBITMAP MakeArrowBullet(int size, const BulletColours& colours) {
+platform::GdiObject<HBITMAP> MakeArrowBullet(int size, const BulletColours& colours) {
   return MakeArrowBullet(size, colours.light, colours.dark, colours.arrow);
 }
 
-HBITMAP MakeArrowBullet(int size, COLORREF light, COLORREF dark, COLORREF arrow) {
+platform::GdiObject<HBITMAP> MakeArrowBullet(int size, COLORREF light, COLORREF dark,
+                                             COLORREF arrow) {
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof info.bmiHeader;
   info.bmiHeader.biWidth = size;
@@ -64,7 +65,8 @@ HBITMAP MakeArrowBullet(int size, COLORREF light, COLORREF dark, COLORREF arrow)
   info.bmiHeader.biBitCount = 32;
   info.bmiHeader.biCompression = BI_RGB;
   void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  platform::GdiObject<HBITMAP> bitmap(
+      CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
   if (!bitmap) return nullptr;
   auto* pixels = static_cast<std::uint32_t*>(bits);
   constexpr int kSamples = 4;  // per axis, for the anti-aliased edges
@@ -100,13 +102,11 @@ HBITMAP MakeArrowBullet(int size, COLORREF light, COLORREF dark, COLORREF arrow)
 void DrawAlphaBitmap(HDC dc, HBITMAP bitmap, int x, int y) {
   BITMAP info{};
   if (!bitmap || !GetObjectW(bitmap, sizeof info, &info)) return;
-  HDC memory = CreateCompatibleDC(dc);
-  HGDIOBJ old = SelectObject(memory, bitmap);
+  const platform::MemoryDc memory(CreateCompatibleDC(dc));
+  const platform::SelectedObject selected(memory.get(), bitmap);
   const BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-  GdiAlphaBlend(dc, x, y, info.bmWidth, info.bmHeight, memory, 0, 0, info.bmWidth,
+  GdiAlphaBlend(dc, x, y, info.bmWidth, info.bmHeight, memory.get(), 0, 0, info.bmWidth,
                 info.bmHeight, blend);
-  SelectObject(memory, old);
-  DeleteDC(memory);
 }
 
 namespace {

@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include "platform/win32/handle_owners.h"
 #include "shell/colour_scheme.h"
 
 namespace shell {
@@ -20,11 +21,11 @@ void FramedBox(HDC dc, const RECT& r, COLORREF fill, COLORREF border);
 
 // A disc shaded from `light` (top) to `dark` (bottom) with an arrow of
 // `arrow` pointing right, `size` pixels square, anti-aliased: a 32-bit
-// top-down DIB with premultiplied alpha for DrawAlphaBitmap. The caller
-// deletes it.
-HBITMAP MakeArrowBullet(int size, COLORREF light, COLORREF dark,
-                        COLORREF arrow = RGB(255, 255, 255));
-HBITMAP MakeArrowBullet(int size, const BulletColours& colours);
+// top-down DIB with premultiplied alpha for DrawAlphaBitmap; none when it
+// cannot be made.
+platform::GdiObject<HBITMAP> MakeArrowBullet(int size, COLORREF light, COLORREF dark,
+                                             COLORREF arrow = RGB(255, 255, 255));
+platform::GdiObject<HBITMAP> MakeArrowBullet(int size, const BulletColours& colours);
 
 // Blends a bitmap made by MakeArrowBullet onto `dc` at x, y.
 void DrawAlphaBitmap(HDC dc, HBITMAP bitmap, int x, int y);

@@ -7,14 +7,14 @@ namespace shell {
 void Background::Make(HWND window, const std::function<void(HDC, const RECT&)>& paint) {
   RECT client{};
   GetClientRect(window, &client);
-  HDC screen = GetDC(window);
-  platform::GdiObject<HBITMAP> bitmap(CreateCompatibleBitmap(screen, client.right, client.bottom));
-  HDC memory = CreateCompatibleDC(screen);
-  HGDIOBJ old = SelectObject(memory, bitmap.get());
-  paint(memory, client);
-  SelectObject(memory, old);
-  DeleteDC(memory);
-  ReleaseDC(window, screen);
+  platform::GdiObject<HBITMAP> bitmap;
+  {
+    const platform::WindowDc screen(window);
+    bitmap.reset(CreateCompatibleBitmap(screen.get(), client.right, client.bottom));
+    const platform::MemoryDc memory(CreateCompatibleDC(screen.get()));
+    const platform::SelectedObject selected(memory.get(), bitmap.get());
+    paint(memory.get(), client);
+  }
   // The old brush goes after the new one is in place; a control paints with
   // whichever brush its parent hands it at that moment.
   brush_.reset(CreatePatternBrush(bitmap.get()));

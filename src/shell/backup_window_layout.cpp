@@ -86,7 +86,7 @@ void BackupWindow::MakePictures() {
   scheme_ = CurrentColourScheme();
   palette_ = PaletteFor(scheme_);
   link_art_.SetScheme(scheme_);
-  picture_.reset(MakeArrowBullet(layout_.Px(kPicture.width) / 2, EmblemColours(scheme_)));
+  picture_ = MakeArrowBullet(layout_.Px(kPicture.width) / 2, EmblemColours(scheme_));
   background_.Make(hwnd(), [this](HDC dc, const RECT& client) { Paint(dc, client); });
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/win32/handle_owners.h"
 #include "platform/win32/text_convert.h"
 #include "platform/win32/dpi.h"
 
@@ -33,14 +34,13 @@ void SetText(HWND control, const std::string& text) {
 std::string GetText(HWND control) { return platform::WideToUtf8(WideText(control)); }
 
 SIZE TextSize(HWND control, const std::wstring& text) {
-  HDC dc = GetDC(control);
-  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
+  const platform::WindowDc dc(control);
+  const platform::SelectedObject font(
+      dc.get(), reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
   RECT r{0, 0, 0, 0};
   // An empty text still has a line's height.
-  DrawTextW(dc, text.empty() ? L" " : text.c_str(), -1, &r, DT_CALCRECT | DT_SINGLELINE);
+  DrawTextW(dc.get(), text.empty() ? L" " : text.c_str(), -1, &r, DT_CALCRECT | DT_SINGLELINE);
   const int overhang = MulDiv(2, platform::WindowDpi(control), platform::kDefaultDpi);
-  SelectObject(dc, old);
-  ReleaseDC(control, dc);
   return SIZE{text.empty() ? 0 : r.right - r.left + overhang, r.bottom - r.top};
 }
 

@@ -57,10 +57,10 @@ LRESULT CALLBACK LinkProc(HWND link, UINT msg, WPARAM wparam, LPARAM lparam) {
     case WM_ERASEBKGND:
       return 1;  // WM_PAINT fills the whole link
     case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(link, &ps);
-      if (const LinkArt* art = ArtOf(link)) art->Paint(link, dc, BackgroundOf(link, dc));
-      EndPaint(link, &ps);
+      const platform::PaintDc dc(link);
+      if (const LinkArt* art = ArtOf(link)) {
+        art->Paint(link, dc.get(), BackgroundOf(link, dc.get()));
+      }
       return 0;
     }
     case WM_SETTEXT: {
@@ -161,14 +161,7 @@ LinkArt::LinkArt(int dpi)
   MakePictures();
 }
 
-LinkArt::~LinkArt() {
-  DeleteObject(enabled_picture_);
-  DeleteObject(disabled_picture_);
-}
-
 void LinkArt::MakePictures() {
-  DeleteObject(enabled_picture_);
-  DeleteObject(disabled_picture_);
   enabled_picture_ = MakeArrowBullet(picture_size_, LinkBulletColours(true, scheme_));
   disabled_picture_ = MakeArrowBullet(picture_size_, LinkBulletColours(false, scheme_));
 }
@@ -222,17 +215,18 @@ void LinkArt::Paint(HWND link, HDC dc, HBRUSH background) const {
   FillRect(dc, &r, background);
   const bool enabled = IsWindowEnabled(link);
   const int height = r.bottom - r.top;
-  DrawAlphaBitmap(dc, enabled ? enabled_picture_ : disabled_picture_, r.left,
+  DrawAlphaBitmap(dc, (enabled ? enabled_picture_ : disabled_picture_).get(), r.left,
                   r.top + (height - picture_size_) / 2);
 
   const std::wstring text = WideText(link);
-  HGDIOBJ old_font =
-      SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(link, WM_GETFONT, 0, 0)));
-  SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, LinkTextColour(enabled, scheme_));
   RECT text_rect{r.left + picture_size_ + gap_, r.top, r.right, r.bottom};
-  DrawTextW(dc, text.c_str(), -1, &text_rect, kTextFormat);
-  SelectObject(dc, old_font);
+  {
+    const platform::SelectedObject font(
+        dc, reinterpret_cast<HFONT>(SendMessageW(link, WM_GETFONT, 0, 0)));
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, LinkTextColour(enabled, scheme_));
+    DrawTextW(dc, text.c_str(), -1, &text_rect, kTextFormat);
+  }
 
   // The focus cue goes round the text, once the keyboard is in use.
   const bool cue_hidden = SendMessageW(link, WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS;

@@ -11,6 +11,7 @@
 
 #include <string>
 
+#include "platform/win32/handle_owners.h"
 #include "shell/colour_scheme.h"
 
 namespace shell {
@@ -29,7 +30,6 @@ BulletColours LinkBulletColours(bool enabled, const ColourScheme& scheme);
 class LinkArt {
  public:
   explicit LinkArt(int dpi);
-  ~LinkArt();
   LinkArt(const LinkArt&) = delete;
   LinkArt& operator=(const LinkArt&) = delete;
 
@@ -60,8 +60,8 @@ class LinkArt {
   int picture_size_;
   int gap_;
   ColourScheme scheme_;
-  HBITMAP enabled_picture_ = nullptr;
-  HBITMAP disabled_picture_ = nullptr;
+  platform::GdiObject<HBITMAP> enabled_picture_;
+  platform::GdiObject<HBITMAP> disabled_picture_;
 };
 
 }  // namespace shell

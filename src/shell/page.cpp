@@ -21,7 +21,7 @@ void Page::SetLook(const RECT& picture, const ColourScheme& scheme) {
   picture_ = picture;
   palette_ = PaletteFor(scheme);
   const int width = picture.right - picture.left;
-  emblem_.reset(MakeArrowBullet(std::max(width / 2, 1), EmblemColours(scheme)));
+  emblem_ = MakeArrowBullet(std::max(width / 2, 1), EmblemColours(scheme));
   if (hwnd()) InvalidateRect(hwnd(), nullptr, TRUE);
 }
 
@@ -41,10 +41,8 @@ LRESULT Page::HandleMessage(UINT msg, WPARAM wparam, LPARAM lparam) {
       return 1;
     }
     case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(hwnd(), &ps);
-      Paint(dc);
-      EndPaint(hwnd(), &ps);
+      const platform::PaintDc dc(hwnd());
+      Paint(dc.get());
       return 0;
     }
     default:

@@ -200,8 +200,8 @@ void StartPage::MakePictures() {
   scheme_ = CurrentColourScheme();
   palette_ = PaletteFor(scheme_);
   link_art_.SetScheme(scheme_);
-  picture_.reset(MakeArrowBullet(layout_.Px(kPicture.width) / 2, EmblemColours(scheme_)));
-  note_picture_.reset(MakeArrowBullet(layout_.Px(kNotePicture.width), NoteColours(scheme_)));
+  picture_ = MakeArrowBullet(layout_.Px(kPicture.width) / 2, EmblemColours(scheme_));
+  note_picture_ = MakeArrowBullet(layout_.Px(kNotePicture.width), NoteColours(scheme_));
   background_.Make(hwnd(), [this](HDC dc, const RECT& client) { Paint(dc, client); });
 }
 

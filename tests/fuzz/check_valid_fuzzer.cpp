@@ -164,10 +164,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   platform::MemoryRegistry registry;
   registry.SetRaw(platform::kLocalMachine, kKey, name, type, data);
   scan::RegistryReader reader{registry};
-  const platform::KeyHandle key = reader.OpenRegKey(platform::kLocalMachine, kKey);
-  FUZZ_CHECK(key != 0);
-  const scan::ValueText value = reader.EnumValueText(key, 0);
-  reader.CloseRegKey(key);
+  platform::OwnedKey key = reader.OpenRegKey(platform::kLocalMachine, kKey);
+  FUZZ_CHECK(key);
+  const scan::ValueText value = reader.EnumValueText(key.get(), 0);
+  key.Close();
   FUZZ_CHECK(registry.OpenHandleCount() == 0);
   // A name longer than the registry's limit is not enumerated.
   if (value.type == 0) return 0;

@@ -38,15 +38,15 @@ std::vector<bool> States(const std::vector<scan::ScanArea>& areas) {
 // What the settings key holds under `name` as text: the REG_SZ data up to its NUL.
 std::string StoredText(platform::MemoryRegistry& registry, const char* name,
                        const std::string& fallback) {
-  platform::KeyHandle key = 0;
+  platform::OwnedKey key;
   if (registry.Open(platform::kCurrentUser, common::kSettingsKey, platform::kDefaultAccess, &key) !=
       platform::kOk) {
     return fallback;
   }
   std::uint32_t type = 0;
   std::string data;
-  const long status = registry.QueryValue(key, name, &type, &data);
-  registry.Close(key);
+  const long status = registry.QueryValue(key.get(), name, &type, &data);
+  key.Close();
   if (status != platform::kOk || type != platform::kRegSz) return fallback;
   return data.substr(0, data.find('\0'));
 }

@@ -302,10 +302,10 @@ TEST_F(ConsoleScanTest, AValueChangedSinceTheScanStaysAndIsReported) {
   EXPECT_EQ(result.notices, std::vector<std::string>{"1 changed since the scan"});
   std::uint32_t type = 0;
   std::string data;
-  platform::KeyHandle key = 0;
+  platform::OwnedKey key;
   ASSERT_EQ(registry.Open(kCurrentUser, "Software\\Vendor", platform::kKeyRead, &key), 0);
-  EXPECT_EQ(registry.QueryValue(key, "a", &type, &data), 0);
-  registry.Close(key);
+  EXPECT_EQ(registry.QueryValue(key.get(), "a", &type, &data), 0);
+  key.Close();
   EXPECT_EQ(data, changed) << "the new data stays";
 }
 

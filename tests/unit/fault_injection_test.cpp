@@ -187,10 +187,9 @@ Change VanishKey(const std::string& key) { return fakes::VanishKey(kCurrentUser,
 // The same data under another string type.
 Change Retype(const std::string& name) {
   return [name](platform::Registry& registry) {
-    platform::KeyHandle key = 0;
+    platform::OwnedKey key;
     if (registry.Open(kCurrentUser, kBrokenValues.at(name), platform::kKeyAllAccess, &key)) return;
-    registry.SetValue(key, name, platform::kRegExpandSz, Broken(name));
-    registry.Close(key);
+    registry.SetValue(key.get(), name, platform::kRegExpandSz, Broken(name));
   };
 }
 Change Rewrite(const std::string& name) {
@@ -356,7 +355,7 @@ TEST_P(FileFaultTest, AnExclusionListThatCannotBeWrittenKeepsTheOldFile) {
   for (const std::optional<std::string> old_list :
        {std::optional<std::string>("C:\\old;;;;True\r\n"), std::optional<std::string>()}) {
     SCOPED_TRACE(old_list ? "an earlier file" : "no file before");
-    files.DeleteFile(kExcludeFile);
+    files.RemoveFile(kExcludeFile);
     if (old_list) files.AddFile(kExcludeFile, *old_list);
     repair_window.messages.clear();
     repair_window.rules = {{"C:\\new", "", true}};

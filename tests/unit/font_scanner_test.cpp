@@ -70,7 +70,7 @@ TEST_F(FontScannerTest, AFullPathIsNotPutAfterTheFontsFolder) {
 
 TEST_F(FontScannerTest, WithoutAFontsFolderTheDataIsCheckedAlone) {
   files.SetSpecialFolder(kCsidlFonts, "");
-  files.SetCurrentDirectory("C:\\WINDOWS\\Fonts");
+  files.SetCurrentFolder("C:\\WINDOWS\\Fonts");
   Font(kFonts, "Relative", "present.ttf");
   Font(kFonts, "Missing", "gone.ttf");
   engine.ScanFontKey(kLocalMachine, kFonts);

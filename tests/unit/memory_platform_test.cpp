@@ -14,6 +14,7 @@ using platform::FolderState;
 using platform::KeyHandle;
 using platform::MemoryFileSystem;
 using platform::MemoryRegistry;
+using platform::OwnedKey;
 using platform::RegValue;
 
 constexpr KeyHandle kHkcu = platform::kCurrentUser;
@@ -39,19 +40,17 @@ std::vector<std::string> ValueNames(MemoryRegistry& registry, KeyHandle key) {
 TEST(MemoryRegistry, NamesMatchInAnyCaseAndKeepTheirOwn) {
   MemoryRegistry registry;
   registry.SetString(platform::kCurrentUser, "Software\\MyApp", "InstallDir", "C:\\App");
-  KeyHandle key = 0;
+  OwnedKey key;
   ASSERT_EQ(registry.Open(kHkcu, "SOFTWARE\\myapp", platform::kKeyRead, &key), platform::kOk);
   std::uint32_t type = 0;
   std::string data;
-  EXPECT_EQ(registry.QueryValue(key, "INSTALLDIR", &type, &data), platform::kOk);
+  EXPECT_EQ(registry.QueryValue(key.get(), "INSTALLDIR", &type, &data), platform::kOk);
   EXPECT_EQ(data, "C:\\App");
-  EXPECT_EQ(ValueNames(registry, key), std::vector<std::string>{"InstallDir"});
+  EXPECT_EQ(ValueNames(registry, key.get()), std::vector<std::string>{"InstallDir"});
 
-  KeyHandle software = 0;
+  OwnedKey software;
   ASSERT_EQ(registry.Open(kHkcu, "software", platform::kKeyRead, &software), platform::kOk);
-  EXPECT_EQ(SubKeys(registry, software), std::vector<std::string>{"MyApp"});
-  registry.Close(software);
-  registry.Close(key);
+  EXPECT_EQ(SubKeys(registry, software.get()), std::vector<std::string>{"MyApp"});
 }
 
 TEST(MemoryRegistry, SubKeysInUpperCaseOrderValuesInCreationOrder) {
@@ -59,20 +58,20 @@ TEST(MemoryRegistry, SubKeysInUpperCaseOrderValuesInCreationOrder) {
   for (const char* name : {"beta", "_under", "Alpha", "zeta", "ALPHA2", "Z"}) {
     registry.AddKey(platform::kCurrentUser, std::string("T\\") + name);
   }
-  KeyHandle key = 0;
+  OwnedKey key;
   ASSERT_EQ(registry.Create(kHkcu, "T", &key), platform::kOk);
   // '_' sorts after the letters, as Windows compares upper-cased names.
-  EXPECT_EQ(SubKeys(registry, key),
+  EXPECT_EQ(SubKeys(registry, key.get()),
             (std::vector<std::string>{"Alpha", "ALPHA2", "beta", "Z", "zeta", "_under"}));
 
   for (const char* name : {"second", "first", "third"}) {
-    ASSERT_EQ(registry.SetValue(key, name, platform::kRegSz, "x"), platform::kOk);
+    ASSERT_EQ(registry.SetValue(key.get(), name, platform::kRegSz, "x"), platform::kOk);
   }
-  ASSERT_EQ(registry.SetValue(key, "FIRST", platform::kRegDword, "1234"), platform::kOk);
-  EXPECT_EQ(ValueNames(registry, key), (std::vector<std::string>{"second", "first", "third"}));
-  ASSERT_EQ(registry.DeleteValue(key, "Second"), platform::kOk);
-  EXPECT_EQ(ValueNames(registry, key), (std::vector<std::string>{"first", "third"}));
-  registry.Close(key);
+  ASSERT_EQ(registry.SetValue(key.get(), "FIRST", platform::kRegDword, "1234"), platform::kOk);
+  EXPECT_EQ(ValueNames(registry, key.get()),
+            (std::vector<std::string>{"second", "first", "third"}));
+  ASSERT_EQ(registry.DeleteValue(key.get(), "Second"), platform::kOk);
+  EXPECT_EQ(ValueNames(registry, key.get()), (std::vector<std::string>{"first", "third"}));
 }
 
 TEST(MemoryRegistry, DataKeepsNulsAndEnumerationEndsWith259) {
@@ -80,22 +79,21 @@ TEST(MemoryRegistry, DataKeepsNulsAndEnumerationEndsWith259) {
   const std::string multi("one\0two\0\0", 9);
   registry.SetString(platform::kCurrentUser, "T", "List", multi, platform::kRegMultiSz);
   registry.SetDword(platform::kCurrentUser, "T", "Count", 0x01020304);
-  KeyHandle key = 0;
+  OwnedKey key;
   ASSERT_EQ(registry.Open(kHkcu, "T", platform::kDefaultAccess, &key), platform::kOk);
   RegValue value;
-  ASSERT_EQ(registry.EnumValue(key, 0, &value), platform::kOk);
+  ASSERT_EQ(registry.EnumValue(key.get(), 0, &value), platform::kOk);
   EXPECT_EQ(value.type, platform::kRegMultiSz);
   EXPECT_EQ(value.data, multi);
-  ASSERT_EQ(registry.EnumValue(key, 1, &value), platform::kOk);
+  ASSERT_EQ(registry.EnumValue(key.get(), 1, &value), platform::kOk);
   EXPECT_EQ(value.data, std::string("\x04\x03\x02\x01", 4));
-  EXPECT_EQ(registry.EnumValue(key, 2, &value), platform::kNoMoreItems);
+  EXPECT_EQ(registry.EnumValue(key.get(), 2, &value), platform::kNoMoreItems);
   std::string name;
-  EXPECT_EQ(registry.EnumKey(key, 0, &name), platform::kNoMoreItems);
+  EXPECT_EQ(registry.EnumKey(key.get(), 0, &name), platform::kNoMoreItems);
   std::uint32_t subkeys = 9, values = 9;
-  EXPECT_EQ(registry.QueryCounts(key, &subkeys, &values), platform::kOk);
+  EXPECT_EQ(registry.QueryCounts(key.get(), &subkeys, &values), platform::kOk);
   EXPECT_EQ(subkeys, 0u);
   EXPECT_EQ(values, 2u);
-  registry.Close(key);
 }
 
 TEST(MemoryRegistry, NamesLongerThan260AreMoreData) {
@@ -104,17 +102,16 @@ TEST(MemoryRegistry, NamesLongerThan260AreMoreData) {
   registry.SetString(platform::kCurrentUser, "T", longest, "a");
   registry.SetString(platform::kCurrentUser, "T", too_long, "b");
   registry.AddKey(platform::kCurrentUser, "T\\" + too_long);
-  KeyHandle key = 0;
+  OwnedKey key;
   ASSERT_EQ(registry.Open(kHkcu, "T", platform::kKeyRead, &key), platform::kOk);
   RegValue value;
-  EXPECT_EQ(registry.EnumValue(key, 0, &value), platform::kOk);
+  EXPECT_EQ(registry.EnumValue(key.get(), 0, &value), platform::kOk);
   EXPECT_EQ(value.name, longest);
   RegValue untouched{"keep", 7, "data"};
-  EXPECT_EQ(registry.EnumValue(key, 1, &untouched), platform::kMoreData);
+  EXPECT_EQ(registry.EnumValue(key.get(), 1, &untouched), platform::kMoreData);
   EXPECT_EQ(untouched.name, "keep");
   std::string name;
-  EXPECT_EQ(registry.EnumKey(key, 0, &name), platform::kMoreData);
-  registry.Close(key);
+  EXPECT_EQ(registry.EnumKey(key.get(), 0, &name), platform::kMoreData);
 }
 
 TEST(MemoryRegistry, PathsAreExactNamesWithOneTrailingBackslashTolerated) {
@@ -130,10 +127,9 @@ TEST(MemoryRegistry, PathsAreExactNamesWithOneTrailingBackslashTolerated) {
       {" Software\\App", platform::kNotFound},  {"Software\\Missing", platform::kNotFound},
   };
   for (const auto& c : cases) {
-    KeyHandle key = 0;
+    OwnedKey key;
     EXPECT_EQ(registry.Open(kHkcu, c.path, platform::kKeyRead, &key), c.status) << c.path;
-    EXPECT_EQ(key != 0, c.status == platform::kOk) << c.path;
-    registry.Close(key);
+    EXPECT_EQ(key.get() != 0, c.status == platform::kOk) << c.path;
   }
   EXPECT_EQ(registry.OpenHandleCount(), 0u);
 }
@@ -156,10 +152,9 @@ TEST(MemoryRegistry, AccessDecidesWhichOpensSucceed) {
   for (const auto& c : cases) {
     MemoryRegistry registry;
     registry.SetAccess(platform::kCurrentUser, "Locked", c.access);
-    KeyHandle key = 0;
+    OwnedKey key;
     EXPECT_EQ(registry.Open(kHkcu, "Locked", c.mask, &key), c.status)
         << static_cast<int>(c.access) << " " << c.mask;
-    registry.Close(key);
   }
 }
 
@@ -167,40 +162,74 @@ TEST(MemoryRegistry, ReadOnlyHandlesCannotWrite) {
   MemoryRegistry registry;
   registry.SetString(platform::kCurrentUser, "T", "v", "x");
   registry.SetAccess(platform::kCurrentUser, "Locked", MemoryRegistry::Access::kReadOnly);
-  KeyHandle read = 0, locked = 0, child = 0;
+  OwnedKey read, locked, child;
   ASSERT_EQ(registry.Open(kHkcu, "T", platform::kKeyRead, &read), platform::kOk);
-  EXPECT_EQ(registry.SetValue(read, "w", platform::kRegSz, "y"), platform::kAccessDenied);
-  EXPECT_EQ(registry.DeleteValue(read, "v"), platform::kAccessDenied);
+  EXPECT_EQ(registry.SetValue(read.get(), "w", platform::kRegSz, "y"), platform::kAccessDenied);
+  EXPECT_EQ(registry.DeleteValue(read.get(), "v"), platform::kAccessDenied);
   // The default access gives a read-only key's handle read rights only.
   ASSERT_EQ(registry.Open(kHkcu, "Locked", platform::kDefaultAccess, &locked), platform::kOk);
-  EXPECT_EQ(registry.SetValue(locked, "w", platform::kRegSz, "y"), platform::kAccessDenied);
-  EXPECT_EQ(registry.Create(locked, "Child", &child), platform::kAccessDenied);
+  EXPECT_EQ(registry.SetValue(locked.get(), "w", platform::kRegSz, "y"), platform::kAccessDenied);
+  EXPECT_EQ(registry.Create(locked.get(), "Child", &child), platform::kAccessDenied);
   EXPECT_TRUE(registry.HasValue(platform::kCurrentUser, "T", "v"));
   EXPECT_FALSE(registry.HasKey(platform::kCurrentUser, "Locked\\Child"));
-  registry.Close(read);
-  registry.Close(locked);
 }
 
 TEST(MemoryRegistry, HandlesBalanceAndRootsStayValid) {
   MemoryRegistry registry;
-  KeyHandle made = 0, same = 0;
+  OwnedKey made, same;
   ASSERT_EQ(registry.Create(kHkcu, "A\\B\\C", &made), platform::kOk);
   EXPECT_TRUE(registry.HasKey(platform::kCurrentUser, "a\\b"));
-  ASSERT_EQ(registry.Open(made, "", platform::kKeyRead, &same), platform::kOk);
-  EXPECT_NE(same, made);
+  ASSERT_EQ(registry.Open(made.get(), "", platform::kKeyRead, &same), platform::kOk);
+  EXPECT_NE(same.get(), made.get());
   EXPECT_EQ(registry.OpenHandleCount(), 2u);
-  EXPECT_EQ(registry.Close(made), platform::kOk);
-  EXPECT_EQ(registry.Close(made), 6);  // ERROR_INVALID_HANDLE
-  EXPECT_EQ(registry.Close(same), platform::kOk);
+  const KeyHandle raw = made.release();
+  EXPECT_EQ(OwnedKey(registry, raw).Close(), platform::kOk);
+  EXPECT_EQ(OwnedKey(registry, raw).Close(), 6);  // ERROR_INVALID_HANDLE
+  EXPECT_EQ(same.Close(), platform::kOk);
+  EXPECT_EQ(same.Close(), platform::kOk);  // an owner closes once
   EXPECT_EQ(registry.OpenHandleCount(), 0u);
 
   for (KeyHandle root = platform::kClassesRoot; root <= platform::kDynData; ++root) {
     std::uint32_t subkeys = 0, values = 0;
-    EXPECT_EQ(registry.Close(root), platform::kOk);
+    EXPECT_EQ(OwnedKey(registry, root).Close(), platform::kOk);
     EXPECT_EQ(registry.QueryCounts(root, &subkeys, &values), platform::kOk);
   }
   std::uint32_t subkeys = 0, values = 0;
   EXPECT_EQ(registry.QueryCounts(12345, &subkeys, &values), 6);
+  EXPECT_EQ(registry.OpenHandleCount(), 0u);
+}
+
+// An owned key is closed exactly once, by whichever owner holds it last:
+// moved, given another key, refilled by a failing open, or released.
+TEST(MemoryRegistry, OwnedKeysCloseOnceWhicheverWayTheyGo) {
+  MemoryRegistry registry;
+  registry.AddKey(platform::kCurrentUser, "A\\B");
+  {
+    OwnedKey first;
+    ASSERT_EQ(registry.Open(kHkcu, "A", platform::kKeyRead, &first), platform::kOk);
+    OwnedKey moved(std::move(first));
+    EXPECT_FALSE(first);
+    EXPECT_EQ(registry.OpenHandleCount(), 1u);
+    // Opening below the held key into the same owner closes it only after.
+    ASSERT_EQ(registry.Open(moved.get(), "B", platform::kKeyRead, &moved), platform::kOk);
+    EXPECT_EQ(registry.OpenHandleCount(), 1u);
+    EXPECT_EQ(registry.Open(kHkcu, "Missing", platform::kKeyRead, &moved), platform::kNotFound);
+    EXPECT_FALSE(moved);
+    EXPECT_EQ(registry.OpenHandleCount(), 0u);
+
+    OwnedKey kept;
+    ASSERT_EQ(registry.Create(kHkcu, "A\\C", &kept), platform::kOk);
+    moved = std::move(kept);
+    EXPECT_EQ(registry.OpenHandleCount(), 1u);
+  }
+  EXPECT_EQ(registry.OpenHandleCount(), 0u);
+
+  OwnedKey given;
+  ASSERT_EQ(registry.Open(kHkcu, "A", platform::kKeyRead, &given), platform::kOk);
+  const KeyHandle raw = given.release();
+  given = OwnedKey();
+  EXPECT_EQ(registry.OpenHandleCount(), 1u);
+  EXPECT_EQ(OwnedKey(registry, raw).Close(), platform::kOk);
   EXPECT_EQ(registry.OpenHandleCount(), 0u);
 }
 
@@ -216,14 +245,14 @@ TEST(MemoryRegistry, DeleteKeyOnlyWithoutSubKeys) {
 
 TEST(MemoryRegistry, HandleToDeletedKeyFailsWithoutCrashing) {
   MemoryRegistry registry;
-  KeyHandle key = 0;
+  OwnedKey key;
   ASSERT_EQ(registry.Create(kHkcu, "Gone", &key), platform::kOk);
   ASSERT_EQ(registry.DeleteKey(kHkcu, "Gone"), platform::kOk);
-  EXPECT_EQ(registry.SetValue(key, "v", platform::kRegSz, "x"), 1018);  // ERROR_KEY_DELETED
+  EXPECT_EQ(registry.SetValue(key.get(), "v", platform::kRegSz, "x"), 1018);  // ERROR_KEY_DELETED
   std::uint32_t root = 0;
   std::string path;
-  EXPECT_EQ(registry.KeyPlace(key, &root, &path), 1018);
-  EXPECT_EQ(registry.Close(key), platform::kOk);
+  EXPECT_EQ(registry.KeyPlace(key.get(), &root, &path), 1018);
+  EXPECT_EQ(key.Close(), platform::kOk);
 }
 
 // HKEY_CLASSES_ROOT as Windows merges it: a key is the user's classes key
@@ -248,24 +277,24 @@ class MergedClassesTest : public testing::Test {
 TEST_F(MergedClassesTest, KeysAreTheUsersOverTheMachines) {
   EXPECT_EQ(SubKeys(registry, platform::kClassesRoot),
             (std::vector<std::string>{".TXT", "Machine.Only", "User.Only"}));
-  KeyHandle text = 0, shell_new = 0;
+  OwnedKey text, shell_new;
   ASSERT_EQ(registry.Open(platform::kClassesRoot, ".txt", platform::kKeyRead, &text),
             platform::kOk);
   std::uint32_t type = 0, subkeys = 0, values = 0;
   std::string data;
-  EXPECT_EQ(registry.QueryValue(text, "", &type, &data), platform::kOk);
+  EXPECT_EQ(registry.QueryValue(text.get(), "", &type, &data), platform::kOk);
   EXPECT_EQ(data, "user");
-  EXPECT_EQ(SubKeys(registry, text), (std::vector<std::string>{"OpenWithList", "ShellNew"}));
-  EXPECT_EQ(registry.QueryCounts(text, &subkeys, &values), platform::kOk);
+  EXPECT_EQ(SubKeys(registry, text.get()), (std::vector<std::string>{"OpenWithList", "ShellNew"}));
+  EXPECT_EQ(registry.QueryCounts(text.get(), &subkeys, &values), platform::kOk);
   EXPECT_EQ(subkeys, 2u);
   // Below the user's key, the machine's sub-key is found through the view.
-  EXPECT_EQ(registry.Open(text, "ShellNew", platform::kKeyRead, &shell_new), platform::kOk);
-  registry.Close(shell_new);
-  registry.Close(text);
+  EXPECT_EQ(registry.Open(text.get(), "ShellNew", platform::kKeyRead, &shell_new), platform::kOk);
+  shell_new.Close();
+  text.Close();
 
-  KeyHandle made = 0;
+  OwnedKey made;
   ASSERT_EQ(registry.Create(platform::kClassesRoot, "User.Only\\New", &made), platform::kOk);
-  registry.Close(made);
+  made.Close();
   EXPECT_TRUE(registry.HasKey(platform::kLocalMachine, "Software\\Classes\\User.Only\\New"));
   EXPECT_FALSE(registry.HasKey(platform::kUsers, "S-1-5-21-7_Classes\\User.Only\\New"));
   EXPECT_EQ(registry.OpenHandleCount(), 0u);
@@ -295,16 +324,15 @@ TEST_F(MergedClassesTest, KeysTellTheirRealPlace) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.from) + " " + c.path);
-    KeyHandle key = 0;
+    OwnedKey key;
     ASSERT_EQ(registry.Open(c.from, c.path, platform::kKeyRead, &key), platform::kOk);
     std::uint32_t root = 0;
     std::string path;
-    EXPECT_EQ(registry.KeyPlace(key, &root, &path), c.status);
+    EXPECT_EQ(registry.KeyPlace(key.get(), &root, &path), c.status);
     if (c.status == platform::kOk) {
       EXPECT_EQ(root, c.root);
       EXPECT_EQ(path, c.place);
     }
-    registry.Close(key);
   }
   // The predefined handle itself, as Windows answers for it.
   std::uint32_t root = 0;
@@ -364,7 +392,7 @@ TEST(MemoryFileSystem, RelativePathsStartAtTheCurrentDirectory) {
   EXPECT_TRUE(files.FileExists("C:Exclude.lst"));
   EXPECT_TRUE(files.FileExists("\\Program Files\\Suite\\Exclude.lst"));
   EXPECT_TRUE(files.FileExists("D:Data\\x.txt"));  // from D:'s root
-  files.SetCurrentDirectory("D:\\Data");
+  files.SetCurrentFolder("D:\\Data");
   EXPECT_TRUE(files.FileExists("x.txt"));
   EXPECT_FALSE(files.FileExists("Exclude.lst"));
 }
@@ -411,7 +439,7 @@ TEST(MemoryFileSystem, PathsBeyondTheLongestCannotBeExamined) {
     EXPECT_EQ(files.QueryPath(beyond), platform::PathKind::kUnknown);
   }
   // Relative paths count as the absolute path they name; UTF-16 units count.
-  files.SetCurrentDirectory(deep);
+  files.SetCurrentFolder(deep);
   EXPECT_EQ(files.QueryPath("x"), platform::PathKind::kUnknown);
   files.SetLongestPath(12);
   const std::string five_letters = "\xC3\xA4\xC3\xB6\xC3\xBC\xC3\x9F\xE2\x82\xAC";  // 11 bytes
@@ -511,15 +539,15 @@ TEST(MemoryFileSystem, ReplaceListReadAndDelete) {
   files.AddFile("C:\\Suite\\Exclude.lst", "old", 100);
   files.AddFolder("C:\\Suite\\Backups");
   files.FailWrites(true);
-  EXPECT_FALSE(files.ReplaceFile("c:\\suite\\exclude.lst", "new"));
+  EXPECT_FALSE(files.ReplaceFileWith("c:\\suite\\exclude.lst", "new"));
   std::string bytes;
   ASSERT_TRUE(files.ReadFile("C:\\Suite\\Exclude.lst", &bytes));
   EXPECT_EQ(bytes, "old");
   files.FailWrites(false);
-  EXPECT_TRUE(files.ReplaceFile("c:\\suite\\exclude.lst", std::string("n\0w", 3)));
+  EXPECT_TRUE(files.ReplaceFileWith("c:\\suite\\exclude.lst", std::string("n\0w", 3)));
   ASSERT_TRUE(files.ReadFile("C:\\Suite\\Exclude.lst", &bytes));
   EXPECT_EQ(bytes, std::string("n\0w", 3));
-  EXPECT_FALSE(files.ReplaceFile("C:\\Nowhere\\x.txt", "x"));
+  EXPECT_FALSE(files.ReplaceFileWith("C:\\Nowhere\\x.txt", "x"));
 
   const auto entries = files.ListFolder("C:\\SUITE");
   ASSERT_EQ(entries.size(), 2u);
@@ -532,8 +560,8 @@ TEST(MemoryFileSystem, ReplaceListReadAndDelete) {
   EXPECT_TRUE(files.CreateFolder("C:\\Suite\\New"));
   EXPECT_TRUE(files.CreateFolder("C:\\Suite\\New"));  // already there
   EXPECT_FALSE(files.CreateFolder("C:\\Missing\\New"));
-  EXPECT_TRUE(files.DeleteFile("C:\\Suite\\Exclude.lst"));
-  EXPECT_FALSE(files.DeleteFile("C:\\Suite\\Exclude.lst"));
+  EXPECT_TRUE(files.RemoveFile("C:\\Suite\\Exclude.lst"));
+  EXPECT_FALSE(files.RemoveFile("C:\\Suite\\Exclude.lst"));
   EXPECT_FALSE(files.FileExists("C:\\Suite\\Exclude.lst"));
 }
 

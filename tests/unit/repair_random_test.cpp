@@ -84,7 +84,7 @@ class RandomRepair {
     fakes::RestoreValues(registry_, undo.values);
     fakes::ExpectSameTree(before_, fakes::ReadRawTree(registry_, kCurrentUser, kBase),
                           "after the undo file");
-    if (!undo.path.empty()) files_.DeleteFile(undo.path);
+    if (!undo.path.empty()) files_.RemoveFile(undo.path);
     EXPECT_EQ(registry_.OpenHandleCount(), 0u);
   }
 

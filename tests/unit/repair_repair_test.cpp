@@ -337,10 +337,10 @@ TEST_F(RepairTest, AKeyMadeAnewDuringTheRepairIsOpenedAgain) {
   window.SetRows({Row("B", "x", true), Row("B", "y", true)});
   window.on_yield = [&] {
     if (window.yields != 1) return;
-    platform::KeyHandle key = 0;
+    platform::OwnedKey key;
     registry.Open(kCurrentUser, std::string(kBase) + "\\B", 0, &key);
-    registry.DeleteValue(key, "y");
-    registry.Close(key);
+    registry.DeleteValue(key.get(), "y");
+    key.Close();
     registry.DeleteKey(kCurrentUser, std::string(kBase) + "\\B");
     registry.SetString(kCurrentUser, std::string(kBase) + "\\B", "y", kStored);
   };

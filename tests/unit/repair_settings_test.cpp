@@ -25,14 +25,14 @@ class SettingsTest : public testing::Test {
 
   // Type and data of a value of the settings key; nullopt when missing.
   std::optional<std::pair<std::uint32_t, std::string>> Stored(const std::string& name) {
-    platform::KeyHandle key = 0;
+    platform::OwnedKey key;
     if (registry.Open(kCurrentUser, common::kSettingsKey, platform::kKeyRead, &key)) {
       return std::nullopt;
     }
     std::uint32_t type = 0;
     std::string data;
-    const long status = registry.QueryValue(key, name, &type, &data);
-    registry.Close(key);
+    const long status = registry.QueryValue(key.get(), name, &type, &data);
+    key.Close();
     if (status != platform::kOk) return std::nullopt;
     return std::make_pair(type, data);
   }
@@ -165,14 +165,14 @@ TEST_F(SettingsTest, SaveFileTypesWritesThreeJoinedTexts) {
   scan::SaveFileTypes(registry, areas);
 
   std::vector<std::string> written;
-  platform::KeyHandle key = 0;
+  platform::OwnedKey key;
   ASSERT_EQ(registry.Open(kCurrentUser, common::kSettingsKey, platform::kKeyRead, &key), 0);
   platform::RegValue value;
-  for (std::uint32_t i = 0; registry.EnumValue(key, i, &value) == platform::kOk; ++i) {
+  for (std::uint32_t i = 0; registry.EnumValue(key.get(), i, &value) == platform::kOk; ++i) {
     EXPECT_EQ(value.type, platform::kRegSz);
     written.push_back(value.name + "=" + value.data);
   }
-  registry.Close(key);
+  key.Close();
   EXPECT_EQ(written,
             (std::vector<std::string>{
                 "Locations=HKEY_CURRENT_USER;HKEY_USERS;HKEY_LOCAL_MACHINE;Invalid Shared Dll's;"

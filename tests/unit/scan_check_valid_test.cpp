@@ -439,7 +439,7 @@ TEST_F(CheckValidTest, OnlyOneScanRemembers) {
   check.EndScan();
 
   EXPECT_TRUE(check.CheckFileExists(path));
-  files.DeleteFile(path);
+  files.RemoveFile(path);
   check.BeginScan();
   EXPECT_FALSE(check.CheckValid(path));
   files.AddFile(path);

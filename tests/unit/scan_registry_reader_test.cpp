@@ -19,10 +19,11 @@ class RegistryReaderTest : public ::testing::Test {
   // The values of kKey as EnumValueText gives them, in order.
   std::vector<scan::ValueText> EnumerateAll() {
     std::vector<scan::ValueText> values;
-    const platform::KeyHandle key = reader.OpenRegKey(platform::kCurrentUser, kKey);
-    const scan::KeyCounts counts = reader.QueryKeyCounts(key);
-    for (std::uint32_t i = 0; i < counts.values; ++i) values.push_back(reader.EnumValueText(key, i));
-    reader.CloseRegKey(key);
+    platform::OwnedKey key = reader.OpenRegKey(platform::kCurrentUser, kKey);
+    const scan::KeyCounts counts = reader.QueryKeyCounts(key.get());
+    for (std::uint32_t i = 0; i < counts.values; ++i) {
+      values.push_back(reader.EnumValueText(key.get(), i));
+    }
     return values;
   }
 
@@ -65,10 +66,10 @@ TEST_F(RegistryReaderTest, RendersEveryType) {
     EXPECT_EQ(values[0].read_digest, scan::ValueDigest(c.type, c.data)) << "type " << c.type;
     std::uint32_t type = 0;
     std::string raw;
-    platform::KeyHandle key = 0;
+    platform::OwnedKey key;
     ASSERT_EQ(registry.Open(platform::kCurrentUser, kKey, platform::kKeyRead, &key), 0);
-    ASSERT_EQ(registry.QueryRawValue(key, "v", &type, &raw), 0);
-    registry.Close(key);
+    ASSERT_EQ(registry.QueryRawValue(key.get(), "v", &type, &raw), 0);
+    key.Close();
     EXPECT_EQ(scan::RawValueDigest(type, raw), values[0].read_digest) << "type " << c.type;
   }
 }
@@ -121,15 +122,15 @@ TEST_F(RegistryReaderTest, TrimmedValueNamesAreReadAgainByThatName) {
 
 TEST_F(RegistryReaderTest, FailedReadsGiveNothing) {
   registry.AddKey(platform::kCurrentUser, kKey);
-  const platform::KeyHandle key = reader.OpenRegKey(platform::kCurrentUser, kKey);
-  ASSERT_NE(key, 0u);
-  const scan::ValueText past_end = reader.EnumValueText(key, 0);
+  platform::OwnedKey key = reader.OpenRegKey(platform::kCurrentUser, kKey);
+  ASSERT_TRUE(key);
+  const scan::ValueText past_end = reader.EnumValueText(key.get(), 0);
   EXPECT_EQ(past_end.type, 0u);
   EXPECT_EQ(past_end.name, "");
-  EXPECT_EQ(reader.EnumSubKeyName(key, 0), "");
-  reader.CloseRegKey(key);
+  EXPECT_EQ(reader.EnumSubKeyName(key.get(), 0), "");
+  key.Close();
 
-  EXPECT_EQ(reader.OpenRegKey(platform::kCurrentUser, "Software\\Missing"), 0u);
+  EXPECT_FALSE(reader.OpenRegKey(platform::kCurrentUser, "Software\\Missing"));
   EXPECT_EQ(reader.QueryKeyCounts(0).values, 0u);
   EXPECT_EQ(reader.ReadValueText(platform::kCurrentUser, kKey, "missing"), "");
   EXPECT_EQ(reader.ReadValueText(platform::kCurrentUser, "Software\\Missing", ""), "");
@@ -140,10 +141,10 @@ TEST_F(RegistryReaderTest, FailedReadsGiveNothing) {
 
 TEST_F(RegistryReaderTest, SubKeyNamesAreTrimmed) {
   registry.AddKey(platform::kCurrentUser, "Software\\SuiteTest\\ Spaced ");
-  const platform::KeyHandle key = reader.OpenRegKey(platform::kCurrentUser, kKey);
-  EXPECT_EQ(reader.QueryKeyCounts(key).subkeys, 1u);
-  EXPECT_EQ(reader.EnumSubKeyName(key, 0), "Spaced");
-  reader.CloseRegKey(key);
+  platform::OwnedKey key = reader.OpenRegKey(platform::kCurrentUser, kKey);
+  EXPECT_EQ(reader.QueryKeyCounts(key.get()).subkeys, 1u);
+  EXPECT_EQ(reader.EnumSubKeyName(key.get(), 0), "Spaced");
+  key.Close();
 }
 
 TEST_F(RegistryReaderTest, AccessDecidesWhatOpens) {
@@ -152,7 +153,7 @@ TEST_F(RegistryReaderTest, AccessDecidesWhatOpens) {
   registry.SetAccess(platform::kCurrentUser, "Software\\Closed", MemoryRegistry::Access::kNone);
 
   // The scan asks for write rights as well; the other routines take what is allowed.
-  EXPECT_EQ(reader.OpenRegKey(platform::kCurrentUser, "Software\\ReadOnly"), 0u);
+  EXPECT_FALSE(reader.OpenRegKey(platform::kCurrentUser, "Software\\ReadOnly"));
   EXPECT_EQ(reader.ReadValueText(platform::kCurrentUser, "Software\\ReadOnly", "v"), "text");
 
   EXPECT_TRUE(reader.RegKeyExists(platform::kCurrentUser, "Software\\ReadOnly"));
@@ -163,10 +164,8 @@ TEST_F(RegistryReaderTest, AccessDecidesWhatOpens) {
   // Its owner may make it ask for reading only.
   EXPECT_EQ(reader.scan_access(), platform::kScanAccess);
   reader.set_scan_access(platform::kKeyRead);
-  const platform::KeyHandle read_only = reader.OpenRegKey(platform::kCurrentUser, "Software\\ReadOnly");
-  EXPECT_NE(read_only, 0u);
-  reader.CloseRegKey(read_only);
-  EXPECT_EQ(reader.OpenRegKey(platform::kCurrentUser, "Software\\Closed"), 0u);
+  EXPECT_TRUE(reader.OpenRegKey(platform::kCurrentUser, "Software\\ReadOnly"));
+  EXPECT_FALSE(reader.OpenRegKey(platform::kCurrentUser, "Software\\Closed"));
 }
 
 // The observer hears of each key the scan enters: opened, or why not.
@@ -177,14 +176,14 @@ TEST_F(RegistryReaderTest, TheObserverHearsOfEveryKeyEntered) {
   registry.AddKey(platform::kCurrentUser, "Software\\SuiteTest\\" + std::string(261, 'k'));
   registry.SetAccess(platform::kCurrentUser, "Software\\Closed", MemoryRegistry::Access::kNone);
 
-  const platform::KeyHandle key = reader.OpenRegKey(platform::kCurrentUser, kKey);
-  EXPECT_EQ(reader.QueryKeyCounts(key).subkeys, 2u);
-  EXPECT_EQ(reader.EnumSubKeyName(key, 0), "Child");
-  EXPECT_EQ(reader.EnumSubKeyName(key, 1), "") << "a name beyond 260 characters";
-  EXPECT_EQ(reader.EnumSubKeyName(key, 2), "") << "past the end: nothing to hear";
-  reader.CloseRegKey(key);
-  EXPECT_EQ(reader.OpenRegKey(platform::kCurrentUser, "Software\\Missing"), 0u);
-  EXPECT_EQ(reader.OpenRegKey(platform::kCurrentUser, "Software\\Closed"), 0u);
+  platform::OwnedKey key = reader.OpenRegKey(platform::kCurrentUser, kKey);
+  EXPECT_EQ(reader.QueryKeyCounts(key.get()).subkeys, 2u);
+  EXPECT_EQ(reader.EnumSubKeyName(key.get(), 0), "Child");
+  EXPECT_EQ(reader.EnumSubKeyName(key.get(), 1), "") << "a name beyond 260 characters";
+  EXPECT_EQ(reader.EnumSubKeyName(key.get(), 2), "") << "past the end: nothing to hear";
+  key.Close();
+  EXPECT_FALSE(reader.OpenRegKey(platform::kCurrentUser, "Software\\Missing"));
+  EXPECT_FALSE(reader.OpenRegKey(platform::kCurrentUser, "Software\\Closed"));
   EXPECT_EQ(reader.QueryKeyCounts(0).subkeys, 0u) << "not opened: heard of already";
   EXPECT_FALSE(reader.RegKeyExists(platform::kCurrentUser, "Software\\Missing"))
       << "existence questions are no keys entered";
@@ -195,10 +194,10 @@ TEST_F(RegistryReaderTest, TheObserverHearsOfEveryKeyEntered) {
 
 TEST_F(RegistryReaderTest, EmptyPathOpensTheRoot) {
   registry.SetString(platform::kUsers, "", "top", "C:\\x.exe");
-  const platform::KeyHandle key = reader.OpenRegKey(platform::kUsers, "");
-  ASSERT_NE(key, 0u);
-  EXPECT_EQ(reader.EnumValueText(key, 0).text, "C:\\x.exe");
-  reader.CloseRegKey(key);
+  platform::OwnedKey key = reader.OpenRegKey(platform::kUsers, "");
+  ASSERT_TRUE(key);
+  EXPECT_EQ(reader.EnumValueText(key.get(), 0).text, "C:\\x.exe");
+  key.Close();
 }
 
 }  // namespace

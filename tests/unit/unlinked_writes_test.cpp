@@ -67,7 +67,7 @@ TEST_P(ReplaceRefusesLinks, NothingIsWrittenAndNothingChanges) {
   GetParam().plant(files);
   const std::vector<std::string> before = Contents(files, "C:");
 
-  EXPECT_FALSE(files.ReplaceFile(kTarget, "new"));
+  EXPECT_FALSE(files.ReplaceFileWith(kTarget, "new"));
   EXPECT_FALSE(files.ReplaceTextFile(kTarget, "new"));
   EXPECT_EQ(Contents(files, "C:"), before);
 }
@@ -96,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReplaceRefusesLinks, testing::ValuesIn(kLinkCase
 TEST(UnlinkedWrites, AReplaceLeavesOnlyTheFile) {
   MemoryFileSystem files;
   files.AddFile(kTarget, "old");
-  EXPECT_TRUE(files.ReplaceFile(kTarget, "new"));
+  EXPECT_TRUE(files.ReplaceFileWith(kTarget, "new"));
   EXPECT_EQ(Contents(files, kFolder), std::vector<std::string>{std::string(kTarget) + "=new"});
 }
 
@@ -108,10 +108,10 @@ TEST(UnlinkedWrites, DeletesRefuseLinksAndJunctions) {
   files.AddJunction("C:\\Linked");
   const std::vector<std::string> before = Contents(files, "C:");
 
-  EXPECT_FALSE(files.DeleteFile("C:\\Suite\\Backups\\link.reg"));
-  EXPECT_FALSE(files.DeleteFile("C:\\Linked\\file.reg"));
+  EXPECT_FALSE(files.RemoveFile("C:\\Suite\\Backups\\link.reg"));
+  EXPECT_FALSE(files.RemoveFile("C:\\Linked\\file.reg"));
   EXPECT_EQ(Contents(files, "C:"), before);
-  EXPECT_TRUE(files.DeleteFile("C:\\Suite\\Backups\\plain.reg"));
+  EXPECT_TRUE(files.RemoveFile("C:\\Suite\\Backups\\plain.reg"));
   EXPECT_FALSE(files.FileExists("C:\\Suite\\Backups\\plain.reg"));
 }
 

@@ -79,17 +79,15 @@ class SpecialScannersTest : public testing::Test {
 
   void SetString(std::uint32_t root, const std::string& path, const std::string& name,
                  const std::string& data) {
-    platform::KeyHandle key = 0;
+    platform::OwnedKey key;
     ASSERT_EQ(registry.Create(root, path, &key), platform::kOk) << path;
-    ASSERT_EQ(registry.SetValue(key, name, platform::kRegSz, data), platform::kOk);
-    registry.Close(key);
+    ASSERT_EQ(registry.SetValue(key.get(), name, platform::kRegSz, data), platform::kOk);
   }
   void SetDword(const std::string& path, const std::string& name, std::uint32_t value) {
-    platform::KeyHandle key = 0;
+    platform::OwnedKey key;
     ASSERT_EQ(registry.Create(kLocalMachine, path, &key), platform::kOk);
     const std::string bytes(reinterpret_cast<const char*>(&value), sizeof value);
-    ASSERT_EQ(registry.SetValue(key, name, platform::kRegDword, bytes), platform::kOk);
-    registry.Close(key);
+    ASSERT_EQ(registry.SetValue(key.get(), name, platform::kRegDword, bytes), platform::kOk);
   }
   void MakeFile(const std::string& path) {
     const HANDLE file = CreateFileW(Wide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,

@@ -80,10 +80,9 @@ TEST(ArtworkTest, TheArrowBulletCoversWhatIsBeneathOnlyInsideItsDisc) {
   constexpr COLORREF kBeneath = RGB(255, 0, 0);
   constexpr int kSize = 32;
   Canvas canvas(kSize, kSize, kBeneath);
-  HBITMAP bullet = shell::MakeArrowBullet(kSize, RGB(120, 170, 230), RGB(30, 80, 160));
-  ASSERT_NE(bullet, nullptr);
-  shell::DrawAlphaBitmap(canvas.dc(), bullet, 0, 0);
-  DeleteObject(bullet);
+  const auto bullet = shell::MakeArrowBullet(kSize, RGB(120, 170, 230), RGB(30, 80, 160));
+  ASSERT_TRUE(bullet);
+  shell::DrawAlphaBitmap(canvas.dc(), bullet.get(), 0, 0);
 
   EXPECT_EQ(canvas.Pixel(0, 0), kBeneath);                // outside the disc
   EXPECT_EQ(canvas.Pixel(kSize - 1, kSize - 1), kBeneath);

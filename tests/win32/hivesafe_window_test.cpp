@@ -8,9 +8,6 @@
 #include <windows.h>
 #include <commctrl.h>
 #include <tlhelp32.h>
-// The file system interface's names, not the API's A/W macros.
-#undef DeleteFile
-#undef ReplaceFile
 
 #include <gtest/gtest.h>
 

@@ -14,21 +14,18 @@
 #include "platform/memory_registry.h"
 #include "platform/win32/long_path.h"
 #include "platform/win32/text_convert.h"
+#include "platform/win32/win32_file_replace_steps.h"
 #include "platform/win32/win32_file_system.h"
 #include "platform/win32/win32_registry.h"
-// Brings <windows.h>: after the interfaces, whose names its macros would take.
-#include "platform/win32/win32_file_replace_steps.h"
 
 #include <windows.h>
 #include <shellapi.h>
-#undef DeleteFile
-#undef ReplaceFile
-#undef SetCurrentDirectory
 
 namespace {
 
 using platform::FolderState;
 using platform::KeyHandle;
+using platform::OwnedKey;
 using platform::RegValue;
 
 constexpr char kTestKey[] = "Software\\SuiteTest\\platform";
@@ -65,17 +62,18 @@ class RegistryContract : public testing::Test {
  protected:
   void SetUp() override {
     World::Clean();
-    ASSERT_EQ(reg().Create(platform::kCurrentUser, kTestKey, &base_), platform::kOk);
+    ASSERT_EQ(reg().Create(platform::kCurrentUser, kTestKey, &base_key_), platform::kOk);
+    base_ = base_key_.get();
   }
   void TearDown() override {
-    reg().Close(base_);
+    base_key_.Close();
     World::Clean();
   }
 
   platform::Registry& reg() { return world_.registry; }
 
-  KeyHandle Make(const std::string& path) {
-    KeyHandle key = 0;
+  OwnedKey Make(const std::string& path) {
+    OwnedKey key;
     EXPECT_EQ(reg().Create(base_, path, &key), platform::kOk) << path;
     return key;
   }
@@ -101,6 +99,7 @@ class RegistryContract : public testing::Test {
   }
 
   World world_;
+  OwnedKey base_key_;
   KeyHandle base_ = 0;
 };
 
@@ -112,7 +111,7 @@ TYPED_TEST_SUITE(RegistryContract, RegistryWorlds);
 // the other.
 TYPED_TEST(RegistryContract, SubKeysComeInCaseInsensitiveOrder) {
   for (const char* name : {"beta", "Alpha", "zeta", "ALPHA2", "Z", "a b", "Alpha 1", "9"}) {
-    this->reg().Close(this->Make(name));
+    this->Make(name);
   }
   EXPECT_EQ(this->SubKeys(this->base_),
             (std::vector<std::string>{"9", "a b", "Alpha", "Alpha 1", "ALPHA2", "beta", "Z",
@@ -207,7 +206,7 @@ TYPED_TEST(RegistryContract, ValueNamesLongerThan260AreMoreData) {
 // A doubled "\\" is left out: Wine collapses it, Windows does so only for
 // keys in its lookup cache and otherwise looks for an empty name.
 TYPED_TEST(RegistryContract, PathsAndTheStatusesOfOpen) {
-  this->reg().Close(this->Make("Child\\Grand"));
+  this->Make("Child\\Grand");
   const struct {
     const char* path;
     long status;
@@ -218,11 +217,11 @@ TYPED_TEST(RegistryContract, PathsAndTheStatusesOfOpen) {
       {" Child", platform::kNotFound},
   };
   for (const auto& c : cases) {
-    KeyHandle key = 0;
+    OwnedKey key;
     EXPECT_EQ(this->reg().Open(this->base_, c.path, platform::kKeyRead, &key), c.status)
         << "'" << c.path << "'";
-    EXPECT_EQ(key != 0, c.status == platform::kOk) << c.path;
-    if (key) EXPECT_EQ(this->reg().Close(key), platform::kOk);
+    EXPECT_EQ(key.get() != 0, c.status == platform::kOk) << c.path;
+    EXPECT_EQ(key.Close(), platform::kOk);
   }
 }
 
@@ -231,35 +230,32 @@ TYPED_TEST(RegistryContract, PathsAndTheStatusesOfOpen) {
 TYPED_TEST(RegistryContract, PathsLongerThanACallTakesAreRefused) {
   constexpr std::size_t kLongestName = 255;
   std::string path;
-  KeyHandle key = this->Make("");
+  OwnedKey key = this->Make("");
   while (path.size() < platform::kMaxPathLength) {
     const std::size_t room = platform::kMaxPathLength - path.size() - (path.empty() ? 0 : 1);
     const std::string name(std::min(kLongestName, room), 'k');
-    KeyHandle child = 0;
-    ASSERT_EQ(this->reg().Create(key, name, &child), platform::kOk) << path.size();
-    this->reg().Close(key);
-    key = child;
+    ASSERT_EQ(this->reg().Create(key.get(), name, &key), platform::kOk) << path.size();
     path += (path.empty() ? "" : "\\") + name;
   }
-  this->reg().Close(key);
+  key.Close();
   ASSERT_EQ(path.size(), platform::kMaxPathLength);
   ASSERT_EQ(this->reg().Open(this->base_, path, platform::kKeyRead, &key), platform::kOk);
-  this->reg().Close(key);
+  key.Close();
 
   const std::string longer = path + "x";
   EXPECT_EQ(this->reg().Open(this->base_, longer, platform::kKeyRead, &key), platform::kPathTooLong);
-  EXPECT_EQ(key, 0u);
+  EXPECT_FALSE(key);
   EXPECT_EQ(this->reg().Create(this->base_, longer, &key), platform::kPathTooLong);
-  EXPECT_EQ(key, 0u);
+  EXPECT_FALSE(key);
   EXPECT_EQ(this->reg().DeleteKey(this->base_, longer), platform::kPathTooLong);
 }
 
 TYPED_TEST(RegistryContract, EmptyPathGivesAHandleOfItsOwn) {
-  KeyHandle again = 0;
+  OwnedKey again;
   ASSERT_EQ(this->reg().Open(this->base_, "", platform::kDefaultAccess, &again), platform::kOk);
-  EXPECT_NE(again, this->base_);
-  ASSERT_EQ(this->reg().SetValue(again, "v", platform::kRegSz, "x"), platform::kOk);
-  EXPECT_EQ(this->reg().Close(again), platform::kOk);
+  EXPECT_NE(again.get(), this->base_);
+  ASSERT_EQ(this->reg().SetValue(again.get(), "v", platform::kRegSz, "x"), platform::kOk);
+  EXPECT_EQ(again.Close(), platform::kOk);
   std::uint32_t type = 0;
   std::string data;
   EXPECT_EQ(this->reg().QueryValue(this->base_, "v", &type, &data), platform::kOk);
@@ -267,32 +263,33 @@ TYPED_TEST(RegistryContract, EmptyPathGivesAHandleOfItsOwn) {
 
 TYPED_TEST(RegistryContract, ReadOnlyHandleCannotWrite) {
   ASSERT_EQ(this->reg().SetValue(this->base_, "v", platform::kRegSz, "x"), platform::kOk);
-  KeyHandle read = 0;
+  OwnedKey read;
   ASSERT_EQ(this->reg().Open(platform::kCurrentUser, kTestKey, platform::kKeyRead, &read),
             platform::kOk);
-  EXPECT_EQ(this->reg().SetValue(read, "w", platform::kRegSz, "y"), platform::kAccessDenied);
-  EXPECT_EQ(this->reg().DeleteValue(read, "v"), platform::kAccessDenied);
+  EXPECT_EQ(this->reg().SetValue(read.get(), "w", platform::kRegSz, "y"), platform::kAccessDenied);
+  EXPECT_EQ(this->reg().DeleteValue(read.get(), "v"), platform::kAccessDenied);
   std::uint32_t type = 0;
   std::string data;
-  EXPECT_EQ(this->reg().QueryValue(read, "v", &type, &data), platform::kOk);
-  EXPECT_EQ(this->reg().Close(read), platform::kOk);
+  EXPECT_EQ(this->reg().QueryValue(read.get(), "v", &type, &data), platform::kOk);
+  EXPECT_EQ(read.Close(), platform::kOk);
 }
 
 TYPED_TEST(RegistryContract, DeleteKeyCloseAndRoots) {
-  this->reg().Close(this->Make("Parent\\Child"));
+  this->Make("Parent\\Child");
   EXPECT_EQ(this->reg().DeleteKey(this->base_, "Parent"), platform::kAccessDenied);
   EXPECT_EQ(this->reg().DeleteKey(this->base_, "parent\\CHILD"), platform::kOk);
   EXPECT_EQ(this->reg().DeleteKey(this->base_, "Parent\\Child"), platform::kNotFound);
   EXPECT_EQ(this->reg().DeleteKey(this->base_, "Parent"), platform::kOk);
   EXPECT_TRUE(this->SubKeys(this->base_).empty());
 
-  KeyHandle key = this->Make("Once");
-  EXPECT_EQ(this->reg().Close(key), platform::kOk);
-  EXPECT_EQ(this->reg().Close(key), ERROR_INVALID_HANDLE);
+  // A handle closed twice: only a released one can be.
+  const KeyHandle once = this->Make("Once").release();
+  EXPECT_EQ(OwnedKey(this->reg(), once).Close(), platform::kOk);
+  EXPECT_EQ(OwnedKey(this->reg(), once).Close(), ERROR_INVALID_HANDLE);
   std::uint32_t subkeys = 0, values = 0;
   EXPECT_EQ(this->reg().QueryCounts(platform::kCurrentUser, &subkeys, &values), platform::kOk);
   EXPECT_GT(subkeys, 0u);
-  EXPECT_EQ(this->reg().Close(platform::kCurrentUser), platform::kOk);
+  EXPECT_EQ(OwnedKey(this->reg(), platform::kCurrentUser).Close(), platform::kOk);
   EXPECT_EQ(this->reg().QueryCounts(platform::kCurrentUser, &subkeys, &values), platform::kOk);
 }
 
@@ -301,14 +298,13 @@ TYPED_TEST(RegistryContract, CurrentUserIsItsKeyBelowUsers) {
   const std::string sid = this->reg().CurrentUserSid();
   ASSERT_TRUE(sid.starts_with("S-1-5-")) << sid;
   ASSERT_EQ(this->reg().SetValue(this->base_, "seen", platform::kRegSz, "both"), platform::kOk);
-  KeyHandle key = 0;
+  OwnedKey key;
   ASSERT_EQ(this->reg().Open(platform::kUsers, sid + "\\" + kTestKey, platform::kKeyRead, &key),
             platform::kOk);
   std::uint32_t type = 0;
   std::string data;
-  EXPECT_EQ(this->reg().QueryValue(key, "seen", &type, &data), platform::kOk);
+  EXPECT_EQ(this->reg().QueryValue(key.get(), "seen", &type, &data), platform::kOk);
   EXPECT_EQ(data, "both");
-  this->reg().Close(key);
 }
 
 // Where a key really is: a key of HKEY_CURRENT_USER below HKEY_USERS\<SID>,
@@ -316,17 +312,17 @@ TYPED_TEST(RegistryContract, CurrentUserIsItsKeyBelowUsers) {
 // themselves; a key made through HKEY_CLASSES_ROOT in the machine's classes.
 TYPED_TEST(RegistryContract, KeysTellTheirRealPlace) {
   const std::string sid = this->reg().CurrentUserSid();
-  this->reg().Close(this->Make("Inner"));
-  KeyHandle key = 0;
+  this->Make("Inner");
+  OwnedKey key;
   ASSERT_EQ(this->reg().Open(platform::kCurrentUser, "SOFTWARE\\suitetest\\PLATFORM\\inner",
                              platform::kKeyRead, &key),
             platform::kOk);
   std::uint32_t root = 0;
   std::string path;
-  EXPECT_EQ(this->reg().KeyPlace(key, &root, &path), platform::kOk);
+  EXPECT_EQ(this->reg().KeyPlace(key.get(), &root, &path), platform::kOk);
   EXPECT_EQ(root, platform::kUsers);
   EXPECT_EQ(path, sid + "\\" + kTestKey + "\\Inner");
-  this->reg().Close(key);
+  key.Close();
 
   EXPECT_EQ(this->reg().KeyPlace(platform::kCurrentUser, &root, &path), platform::kOk);
   EXPECT_EQ(root, platform::kUsers);
@@ -336,8 +332,8 @@ TYPED_TEST(RegistryContract, KeysTellTheirRealPlace) {
   EXPECT_EQ(path, "");
 
   ASSERT_EQ(this->reg().Create(platform::kClassesRoot, kTestClass, &key), platform::kOk);
-  EXPECT_EQ(this->reg().KeyPlace(key, &root, &path), platform::kOk);
-  this->reg().Close(key);
+  EXPECT_EQ(this->reg().KeyPlace(key.get(), &root, &path), platform::kOk);
+  key.Close();
   EXPECT_EQ(this->reg().DeleteKey(platform::kClassesRoot, kTestClass), platform::kOk);
   EXPECT_EQ(root, platform::kLocalMachine);
   EXPECT_TRUE(common::EqualIgnoringAsciiCase(path, std::string("Software\\Classes\\") + kTestClass))
@@ -430,7 +426,7 @@ struct FakeFiles {
   explicit FakeFiles(const std::string& base) { files.AddFolder(base); }
   void AddFolder(const std::string& path) { files.AddFolder(path); }
   void AddFile(const std::string& path, const std::string& bytes) { files.AddFile(path, bytes); }
-  void SetCurrent(const std::string& path) { files.SetCurrentDirectory(path); }
+  void SetCurrent(const std::string& path) { files.SetCurrentFolder(path); }
 };
 
 template <typename World>
@@ -519,7 +515,7 @@ TYPED_TEST(FileSystemContract, LongPaths) {
     EXPECT_TRUE(fs.CreateFolder(deep)) << deep.size();
   }
   const std::string file = deep + "\\file.txt";
-  ASSERT_TRUE(fs.ReplaceFile(file, "deep"));
+  ASSERT_TRUE(fs.ReplaceFileWith(file, "deep"));
   EXPECT_TRUE(fs.FileExists(file));
   EXPECT_EQ(fs.QueryPath(file), platform::PathKind::kFile);
   EXPECT_EQ(fs.QueryFolder(deep), FolderState::kExists);
@@ -534,7 +530,7 @@ TYPED_TEST(FileSystemContract, LongPaths) {
   const auto entries = fs.ListFolder(deep);
   ASSERT_EQ(entries.size(), 1u);
   EXPECT_EQ(entries[0].name, "file.txt");
-  EXPECT_TRUE(fs.DeleteFile(file));
+  EXPECT_TRUE(fs.RemoveFile(file));
   EXPECT_FALSE(fs.FileExists(file));
   for (; deep.size() > this->base_.size(); deep.resize(deep.rfind('\\'))) {
     RemoveDirectoryW((L"\\\\?\\" + platform::Utf8ToWide(deep)).c_str());
@@ -553,13 +549,13 @@ TYPED_TEST(FileSystemContract, ReplaceReadListAndDelete) {
   auto& fs = this->fs();
   const std::string file = this->base_ + "\\file.txt";
   const std::string data("new\r\n\0text", 10);
-  ASSERT_TRUE(fs.ReplaceFile(file, data));
-  ASSERT_TRUE(fs.ReplaceFile(this->base_ + "\\Made.lst", "x"));
+  ASSERT_TRUE(fs.ReplaceFileWith(file, data));
+  ASSERT_TRUE(fs.ReplaceFileWith(this->base_ + "\\Made.lst", "x"));
   std::string read;
   ASSERT_TRUE(fs.ReadFile(file, &read));
   EXPECT_EQ(read, data);
   EXPECT_FALSE(fs.ReadFile(this->base_ + "\\missing.txt", &read));
-  EXPECT_FALSE(fs.ReplaceFile(this->base_ + "\\Missing\\x.txt", "x"));
+  EXPECT_FALSE(fs.ReplaceFileWith(this->base_ + "\\Missing\\x.txt", "x"));
 
   std::vector<std::string> names;
   for (const auto& entry : fs.ListFolder(this->base_)) {
@@ -579,8 +575,8 @@ TYPED_TEST(FileSystemContract, ReplaceReadListAndDelete) {
   EXPECT_TRUE(fs.CreateFolder(this->base_ + "\\New"));
   EXPECT_FALSE(fs.CreateFolder(this->base_ + "\\Missing\\New"));
   EXPECT_FALSE(fs.CreateFolder(file));
-  EXPECT_TRUE(fs.DeleteFile(file));
-  EXPECT_FALSE(fs.DeleteFile(file));
+  EXPECT_TRUE(fs.RemoveFile(file));
+  EXPECT_FALSE(fs.RemoveFile(file));
   EXPECT_FALSE(fs.FileExists(file));
 }
 
@@ -643,7 +639,7 @@ TEST(Win32FileSystem, ReplaceKeepsTheOldFileWhenTheRenameFails) {
   HANDLE held = CreateFileW(platform::Utf8ToWide(file).c_str(), GENERIC_READ, 0, nullptr,
                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(held, INVALID_HANDLE_VALUE);
-  EXPECT_FALSE(world.files.ReplaceFile(file, "new"));
+  EXPECT_FALSE(world.files.ReplaceFileWith(file, "new"));
   CloseHandle(held);
   std::string bytes;
   ASSERT_TRUE(world.files.ReadFile(file, &bytes));
@@ -699,8 +695,8 @@ TEST(Win32FileSystem, AFailedStepKeepsTheOldFileAndLeavesNoTemporaryFile) {
     world.AddFile(file, "old");
     platform::Win32FileSystem files(std::make_unique<FailingStep>(step));
 
-    EXPECT_FALSE(files.ReplaceFile(file, "new text, long enough to be cut in half"));
-    EXPECT_FALSE(files.ReplaceFile(other, "a file that was not there"));
+    EXPECT_FALSE(files.ReplaceFileWith(file, "new text, long enough to be cut in half"));
+    EXPECT_FALSE(files.ReplaceFileWith(other, "a file that was not there"));
     std::string bytes;
     ASSERT_TRUE(files.ReadFile(file, &bytes));
     EXPECT_EQ(bytes, "old");
@@ -712,7 +708,7 @@ TEST(Win32FileSystem, AFailedStepKeepsTheOldFileAndLeavesNoTemporaryFile) {
   RealFiles world(base);
   world.AddFile(file, "old");
   platform::Win32FileSystem files;
-  EXPECT_TRUE(files.ReplaceFile(file, "new"));
+  EXPECT_TRUE(files.ReplaceFileWith(file, "new"));
   std::string bytes;
   ASSERT_TRUE(files.ReadFile(file, &bytes));
   EXPECT_EQ(bytes, "new");
@@ -762,8 +758,8 @@ TEST(Win32FileSystem, TheMemoryCodePageIsTheWesternOne) {
   }
   std::string every_byte;
   for (int byte = 1; byte < 256; ++byte) every_byte += static_cast<char>(byte);
-  ASSERT_TRUE(world.files.ReplaceFile(base + "\\t.txt", every_byte));
-  ASSERT_TRUE(memory.ReplaceFile("C:\\Suite\\t.txt", every_byte));
+  ASSERT_TRUE(world.files.ReplaceFileWith(base + "\\t.txt", every_byte));
+  ASSERT_TRUE(memory.ReplaceFileWith("C:\\Suite\\t.txt", every_byte));
   std::string system_text, memory_text;
   ASSERT_TRUE(world.files.ReadTextFile(base + "\\t.txt", &system_text));
   ASSERT_TRUE(memory.ReadTextFile("C:\\Suite\\t.txt", &memory_text));

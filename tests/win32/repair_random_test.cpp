@@ -16,7 +16,6 @@
 
 #include "registry_editor.h"
 #include "saved_state.h"
-// After <windows.h>, whose A/W macros the file system interface expects.
 #include "fakes/random_registry.h"
 #include "fakes/repair_exactness.h"
 #include "fakes/scripted_scan_window.h"

@@ -111,7 +111,8 @@ TEST(ArtworkOutlineTest, UnderHighContrastTheBandsAreLinesOnTheWindowColour) {
   EXPECT_EQ(GetPixel(canvas.dc(), 20, 15), p.window);
   // The emblem keeps its disc in the text colour around an arrow in the
   // window colour.
-  GdiObject<HBITMAP> emblem(shell::MakeArrowBullet(32, shell::EmblemColours(kHighContrastBlack)));
+  const GdiObject<HBITMAP> emblem =
+      shell::MakeArrowBullet(32, shell::EmblemColours(kHighContrastBlack));
   shell::DrawPictureCard(canvas.dc(), band, nullptr, p);
   EXPECT_EQ(GetPixel(canvas.dc(), 0, 0), p.rule);
   EXPECT_EQ(GetPixel(canvas.dc(), 20, 15), p.window);

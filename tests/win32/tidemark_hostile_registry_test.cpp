@@ -307,9 +307,9 @@ class PressingRegistry : public console::CountingRegistry {
   }
   std::optional<Clock::time_point> pressed_at() const { return pressed_at_; }
 
-  long Open(platform::KeyHandle parent, const std::string& path, std::uint32_t access,
-            platform::KeyHandle* key) override {
-    const long status = CountingRegistry::Open(parent, path, access, key);
+  long OpenKeyHandle(platform::KeyHandle parent, const std::string& path, std::uint32_t access,
+                     platform::KeyHandle* key) override {
+    const long status = CountingRegistry::OpenKeyHandle(parent, path, access, key);
     if (status == platform::kOk && !key_suffix_.empty() &&
         common::UpperAscii(path).ends_with(key_suffix_)) {
       watched_ = *key;

@@ -13,7 +13,6 @@
 
 #include "registry_editor.h"
 #include "tidemark_test_window.h"
-// After <windows.h>, whose A/W macros the file system interface expects.
 #include "common/strings.h"
 #include "platform/win32/win32_registry.h"
 #include "repair/repair.h"

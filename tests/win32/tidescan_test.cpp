@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/full_path.h"
+#include "console/console_scan.h"
 #include "common/suite_version.h"
 #include "common/utf16.h"
 #include "fakes/json_reader.h"
@@ -21,9 +22,6 @@
 #include "shell/local_time.h"
 #include "tidemark_test_window.h"
 #include "tidescan_runner.h"
-// After <windows.h>, whose DeleteFile and ReplaceFile macros must rename the
-// file system's members in every header alike.
-#include "console/console_scan.h"
 
 namespace {
 

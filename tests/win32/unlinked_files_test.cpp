@@ -21,16 +21,13 @@
 #include "platform/file_replace.h"
 #include "platform/memory_registry.h"
 #include "platform/win32/text_convert.h"
+#include "platform/win32/win32_file_replace_steps.h"
 #include "platform/win32/win32_file_system.h"
 #include "repair/undo_journal.h"
 #include "scan/value_digest.h"
-// Brings <windows.h>: after the interfaces, whose names its macros would take.
-#include "platform/win32/win32_file_replace_steps.h"
 
 #include <windows.h>
 #include <winioctl.h>
-#undef DeleteFile
-#undef ReplaceFile
 
 namespace {
 
@@ -138,10 +135,10 @@ TEST_F(UnlinkedFilesTest, AFolderThatIsAJunctionIsRefused) {
   ASSERT_EQ(Read(backups / L"victim.reg"), "keep") << "the junction leads outside";
   const auto before = Contents(outside_);
 
-  EXPECT_FALSE(files_.ReplaceFile(At(backups / L"Exclude.lst"), "new"));
-  EXPECT_FALSE(files_.ReplaceFile(At(backups / L"victim.reg"), "new"));
+  EXPECT_FALSE(files_.ReplaceFileWith(At(backups / L"Exclude.lst"), "new"));
+  EXPECT_FALSE(files_.ReplaceFileWith(At(backups / L"victim.reg"), "new"));
   EXPECT_EQ(files_.CreateNewFile(At(backups / L"new.reg")), platform::NewFile::kFailed);
-  EXPECT_FALSE(files_.DeleteFile(At(backups / L"victim.reg")));
+  EXPECT_FALSE(files_.RemoveFile(At(backups / L"victim.reg")));
   EXPECT_EQ(Contents(outside_), before);
 }
 
@@ -178,8 +175,8 @@ TEST_F(UnlinkedFilesTest, AFileThatIsALinkIsRefused) {
   if (!MakeFileLink(link, victim_)) GTEST_SKIP() << "the system made no symbolic link";
   ASSERT_EQ(Read(link), "keep") << "the link leads outside";
 
-  EXPECT_FALSE(files_.ReplaceFile(At(link), "new"));
-  EXPECT_FALSE(files_.DeleteFile(At(link)));
+  EXPECT_FALSE(files_.ReplaceFileWith(At(link), "new"));
+  EXPECT_FALSE(files_.RemoveFile(At(link)));
   EXPECT_EQ(files_.CreateNewFile(At(link)), platform::NewFile::kTaken);
   EXPECT_EQ(Read(victim_), "keep");
   EXPECT_EQ(Read(link), "keep") << "the link is still there";
@@ -189,10 +186,10 @@ TEST_F(UnlinkedFilesTest, PlainFilesAreReplacedMadeAndDeleted) {
   const std::string file = At(folder_ / L"Exclude.lst");
   EXPECT_EQ(files_.CreateNewFile(file), platform::NewFile::kCreated);
   EXPECT_EQ(files_.CreateNewFile(file), platform::NewFile::kTaken);
-  EXPECT_TRUE(files_.ReplaceFile(file, "new"));
+  EXPECT_TRUE(files_.ReplaceFileWith(file, "new"));
   EXPECT_EQ(Read(folder_ / L"Exclude.lst"), "new");
   EXPECT_EQ(Contents(folder_).size(), 1u) << "no temporary file left";
-  EXPECT_TRUE(files_.DeleteFile(file));
+  EXPECT_TRUE(files_.RemoveFile(file));
   EXPECT_TRUE(fs::is_empty(folder_));
 }
 

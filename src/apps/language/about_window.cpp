@@ -21,18 +21,16 @@ constexpr DWORD kAboutExStyle = WS_EX_DLGMODALFRAME;
 
 AboutWindow::AboutWindow(ChangerActions actions) : actions_(std::move(actions)) {}
 
-AboutWindow::~AboutWindow() {
-  Destroy();
-  if (owner_ != nullptr) DestroyWindow(owner_);
-}
+// The window goes before its owner.
+AboutWindow::~AboutWindow() { Destroy(); }
 
 bool AboutWindow::Run() {
-  owner_ = CreateWindowExW(0, L"STATIC", kAboutCaption, WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
-                           GetModuleHandleW(nullptr), nullptr);
+  owner_.reset(CreateWindowExW(0, L"STATIC", kAboutCaption, WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+                               GetModuleHandleW(nullptr), nullptr));
   const shell::Layout layout;
   const RECT r = layout.Rect(kAboutPlace);
   if (!CreateWindowOf(kAboutClass, kAboutCaption, kAboutStyle, kAboutExStyle, r.left, r.top,
-                      r.right - r.left, r.bottom - r.top, owner_,
+                      r.right - r.left, r.bottom - r.top, owner_.get(),
                       static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)))) {
     return false;
   }
@@ -41,8 +39,7 @@ bool AboutWindow::Run() {
   Load();
   // Confirmed or not, the user has nothing left to act on here.
   Destroy();
-  DestroyWindow(owner_);
-  owner_ = nullptr;
+  owner_.reset();
   return true;
 }
 

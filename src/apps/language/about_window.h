@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+#include "platform/win32/handle_owners.h"
 #include "shell/base_window.h"
 #include "shell/fonts.h"
 
@@ -45,7 +46,7 @@ class AboutWindow : public shell::BaseWindow<AboutWindow> {
   ChangerActions actions_;
   // The hidden owner keeps the window off the task bar, as a program's
   // application window does, and carries the program icon for Alt+Tab.
-  HWND owner_ = nullptr;
+  platform::UniqueWindow owner_;
   std::unique_ptr<shell::Fonts> fonts_;
 };
 

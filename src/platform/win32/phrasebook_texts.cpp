@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "platform/win32/handle_owners.h"
 #include "platform/win32/program_folder.h"
 #include "platform/win32/text_convert.h"
 
@@ -42,10 +43,11 @@ PhrasebookTexts::GetValueForIdFunction PhrasebookTexts::Lookup() {
   if (get_value_for_id_ != nullptr) return get_value_for_id_;
   std::wstring path = program_folder_;
   if (!path.empty() && path.back() != L'\\') path += L'\\';
-  HMODULE library = LoadLibraryW((path + L"phrasebook.dll").c_str());
-  if (library == nullptr) return nullptr;
-  get_value_for_id_ = reinterpret_cast<GetValueForIdFunction>(GetProcAddress(library, "GetValueForIDW"));
-  if (get_value_for_id_ == nullptr) FreeLibrary(library);
+  UniqueModule library(LoadLibraryW((path + L"phrasebook.dll").c_str()));
+  if (!library) return nullptr;
+  get_value_for_id_ = reinterpret_cast<GetValueForIdFunction>(GetProcAddress(library.get(), "GetValueForIDW"));
+  // Bound, the library stays loaded for the life of the process.
+  if (get_value_for_id_ != nullptr) library.release();
   return get_value_for_id_;
 }
 

@@ -1,9 +1,9 @@
 #include "platform/win32/process_starter.h"
 
-#include <objbase.h>
 #include <shellapi.h>
 
 #include "platform/program_start.h"
+#include "platform/win32/com_apartment.h"
 #include "platform/win32/handle_owners.h"
 #include "platform/win32/program_folder.h"
 #include "platform/win32/text_convert.h"
@@ -33,21 +33,6 @@ DWORD CreateProcessIn(const std::string& application, const std::string& command
   return ERROR_SUCCESS;
 }
 
-// The shell may hand the verb to extensions that need COM on this thread;
-// held for the one call.
-class ComForShellCall {
- public:
-  ComForShellCall() : result_(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE)) {}
-  ~ComForShellCall() {
-    if (SUCCEEDED(result_)) CoUninitialize();
-  }
-  ComForShellCall(const ComForShellCall&) = delete;
-  ComForShellCall& operator=(const ComForShellCall&) = delete;
-
- private:
-  HRESULT result_;
-};
-
 }  // namespace
 
 DWORD CreateProgramProcess(const std::string& path, const std::string& folder) {
@@ -65,7 +50,8 @@ DWORD CreateProgramProcess(const std::string& path, const std::string& folder) {
 // ERROR_CANCELLED when it is refused. Synchronous, so the caller may end
 // right after it, and without error boxes of the shell's own.
 DWORD ShellOpenProgram(const std::string& path, const std::string& folder) {
-  const ComForShellCall com;
+  // The shell may hand the verb to extensions that need COM on this thread.
+  const ComApartment com;
   const std::wstring file = Utf8ToWide(path);
   const std::wstring directory = Utf8ToWide(folder);
   SHELLEXECUTEINFOW info{};
@@ -80,11 +66,12 @@ DWORD ShellOpenProgram(const std::string& path, const std::string& folder) {
   return error != ERROR_SUCCESS ? error : ERROR_GEN_FAILURE;
 }
 
-HANDLE StartProcess(const std::string& application, const std::string& command_line, WORD show) {
+UniqueHandle StartProcess(const std::string& application, const std::string& command_line,
+                          WORD show) {
   PROCESS_INFORMATION process{};
   if (CreateProcessIn(application, command_line, show, {}, process) != ERROR_SUCCESS) return nullptr;
-  CloseHandle(process.hThread);
-  return process.hProcess;
+  const UniqueHandle thread(process.hThread);
+  return UniqueHandle(process.hProcess);
 }
 
 bool StartProgram(const std::string& path) {

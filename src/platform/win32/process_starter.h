@@ -5,14 +5,17 @@
 
 #include <string>
 
+#include "platform/win32/handle_owners.h"
+
 namespace platform {
 
 // Starts the program file `application` (UTF-8) with `command_line` (the
 // whole line, the quoted program path first) and its window shown as `show`
 // (an SW_ value), without waiting. The path is the application name, so a
 // space in a folder's name can never split it. Returns the process handle,
-// which the caller closes, or null when it cannot start.
-HANDLE StartProcess(const std::string& application, const std::string& command_line, WORD show);
+// or none when it cannot start.
+UniqueHandle StartProcess(const std::string& application, const std::string& command_line,
+                          WORD show);
 
 // Starts the program file at `path` (UTF-8) with no arguments, shown
 // normally, in the caller's working folder, without waiting for it. A

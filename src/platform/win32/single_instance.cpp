@@ -2,18 +2,11 @@
 
 namespace platform {
 
-SingleInstance::~SingleInstance() {
-  if (mutex_) CloseHandle(mutex_);
-}
-
 bool SingleInstance::Claim(const wchar_t* name) {
-  if (mutex_) CloseHandle(mutex_);
-  mutex_ = CreateMutexW(nullptr, FALSE, name);
+  mutex_.reset();
+  mutex_.reset(CreateMutexW(nullptr, FALSE, name));
   const bool taken = mutex_ && GetLastError() == ERROR_ALREADY_EXISTS;
-  if (taken) {
-    CloseHandle(mutex_);
-    mutex_ = nullptr;
-  }
+  if (taken) mutex_.reset();
   return !taken;
 }
 

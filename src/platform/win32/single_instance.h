@@ -4,22 +4,19 @@
 
 #include <windows.h>
 
+#include "platform/win32/handle_owners.h"
+
 namespace platform {
 
 class SingleInstance {
  public:
-  SingleInstance() = default;
-  ~SingleInstance();
-  SingleInstance(const SingleInstance&) = delete;
-  SingleInstance& operator=(const SingleInstance&) = delete;
-
   // Takes the name (e.g. L"Local\\HivecareTidemark"); false when another
   // copy holds it already. A name that cannot be made at all does not stop
   // the program.
   bool Claim(const wchar_t* name);
 
  private:
-  HANDLE mutex_ = nullptr;
+  UniqueHandle mutex_;
 };
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "platform/win32/handle_owners.h"
 #include "platform/win32/text_convert.h"
 
 namespace platform {
@@ -18,15 +19,10 @@ namespace {
 constexpr wchar_t kFolderSddl[] = L"O:BAD:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)";
 constexpr wchar_t kFileSddl[] = L"O:BAD:P(A;;FA;;;SY)(A;;FA;;;BA)";
 
-struct LocalFreer {
-  void operator()(void* memory) const { LocalFree(memory); }
-};
-using LocalMemory = std::unique_ptr<void, LocalFreer>;
-
 std::string SidString(PSID sid) {
   LPWSTR text = nullptr;
   if (!sid || !ConvertSidToStringSidW(sid, &text)) return {};
-  const LocalMemory owner(text);
+  const LocalMemory<wchar_t> owner(text);
   return WideToUtf8(text);
 }
 
@@ -73,13 +69,13 @@ std::vector<AccessEntry> EntriesOf(PACL acl) {
 }
 
 // The descriptor an SDDL text describes; null when it does not parse.
-LocalMemory DescriptorOf(const wchar_t* sddl) {
+LocalMemory<void> DescriptorOf(const wchar_t* sddl) {
   PSECURITY_DESCRIPTOR descriptor = nullptr;
   if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl, SDDL_REVISION_1, &descriptor,
                                                             nullptr)) {
     return nullptr;
   }
-  return LocalMemory(descriptor);
+  return LocalMemory<void>(descriptor);
 }
 
 }  // namespace
@@ -93,7 +89,7 @@ std::optional<SecurityFacts> Win32FileAccess::Query(const std::string& path) {
       wide.c_str(), SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION,
       &owner, nullptr, &dacl, nullptr, &descriptor);
   if (status != ERROR_SUCCESS) return std::nullopt;
-  const LocalMemory held(descriptor);
+  const LocalMemory<void> held(descriptor);
   SecurityFacts facts;
   facts.access_control = KeepsAccessControl(wide);
   facts.owner_sid = SidString(owner);
@@ -107,7 +103,7 @@ bool Win32FileAccess::MakeAdministratorsOnly(const std::string& path) {
   const DWORD attributes = GetFileAttributesW(wide.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return false;
   const bool folder = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-  const LocalMemory held = DescriptorOf(folder ? kFolderSddl : kFileSddl);
+  const LocalMemory<void> held = DescriptorOf(folder ? kFolderSddl : kFileSddl);
   if (!held) return false;
   PSECURITY_DESCRIPTOR descriptor = held.get();
   PSID owner = nullptr;
@@ -125,7 +121,7 @@ bool Win32FileAccess::MakeAdministratorsOnly(const std::string& path) {
 }
 
 bool Win32FileAccess::CreateAdministratorsOnlyFolder(const std::string& path) {
-  const LocalMemory descriptor = DescriptorOf(kFolderSddl);
+  const LocalMemory<void> descriptor = DescriptorOf(kFolderSddl);
   if (!descriptor) return false;
   SECURITY_ATTRIBUTES attributes{sizeof attributes, descriptor.get(), FALSE};
   return CreateDirectoryW(Utf8ToWide(path).c_str(), &attributes) != FALSE;

@@ -12,10 +12,6 @@
 #include "platform/win32/text_convert.h"
 #include "platform/win32/unlinked_files.h"
 
-// The interface's names, not the API's A/W macros.
-#undef DeleteFile
-#undef ReplaceFile
-
 namespace platform {
 namespace {
 
@@ -29,10 +25,6 @@ FileHandle OpenFile(const wchar_t* path, DWORD access, DWORD share, DWORD dispos
                               nullptr);
   return FileHandle(handle == INVALID_HANDLE_VALUE ? nullptr : handle);
 }
-
-struct FindCloser {
-  void operator()(HANDLE handle) const { FindClose(handle); }
-};
 
 // The failures that mean the path names nothing. A name the system calls
 // too long or invalid (ERROR_FILENAME_EXCED_RANGE, ERROR_INVALID_NAME,
@@ -173,7 +165,7 @@ std::vector<FileEntry> Win32FileSystem::ListFolder(const std::string& path) {
   WIN32_FIND_DATAW found;
   HANDLE first = FindFirstFileW(pattern.c_str(), &found);
   if (first == INVALID_HANDLE_VALUE) return entries;
-  std::unique_ptr<void, FindCloser> search(first);
+  const UniqueFind search(first);
   do {
     const std::wstring_view name(found.cFileName);
     if (name == L"." || name == L"..") continue;
@@ -215,7 +207,7 @@ Win32FileSystem::Win32FileSystem(std::unique_ptr<FileReplaceSteps> replace_steps
 
 Win32FileSystem::~Win32FileSystem() = default;
 
-bool Win32FileSystem::ReplaceFile(const std::string& path, const std::string& bytes) {
+bool Win32FileSystem::ReplaceFileWith(const std::string& path, const std::string& bytes) {
   if (!Wide(path)) return false;
   return ReplaceFileInSteps(*replace_steps_, path, bytes);
 }
@@ -228,7 +220,7 @@ bool Win32FileSystem::ReadTextFile(const std::string& path, std::string* utf8) {
 }
 
 bool Win32FileSystem::ReplaceTextFile(const std::string& path, const std::string& utf8) {
-  return ReplaceFile(path, Utf8ToAnsi(utf8));
+  return ReplaceFileWith(path, Utf8ToAnsi(utf8));
 }
 
 bool Win32FileSystem::CreateFolder(const std::string& path) {
@@ -248,7 +240,7 @@ NewFile Win32FileSystem::CreateNewFile(const std::string& path) {
                                                                      : NewFile::kFailed;
 }
 
-bool Win32FileSystem::DeleteFile(const std::string& path) {
+bool Win32FileSystem::RemoveFile(const std::string& path) {
   if (!Wide(path)) return false;
   const UniqueHandle folder = OpenRealFolder(WideFilePath(FolderOf(path)));
   return folder && DeleteUnlessLink(wide_);

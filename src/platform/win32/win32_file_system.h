@@ -24,12 +24,12 @@ class Win32FileSystem : public FileSystem {
   std::string SpecialFolderPath(int csidl) override;
   std::vector<FileEntry> ListFolder(const std::string& path) override;
   bool ReadFile(const std::string& path, std::string* bytes) override;
-  bool ReplaceFile(const std::string& path, const std::string& bytes) override;
+  bool ReplaceFileWith(const std::string& path, const std::string& bytes) override;
   bool ReadTextFile(const std::string& path, std::string* utf8) override;
   bool ReplaceTextFile(const std::string& path, const std::string& utf8) override;
   bool CreateFolder(const std::string& path) override;
   NewFile CreateNewFile(const std::string& path) override;
-  bool DeleteFile(const std::string& path) override;
+  bool RemoveFile(const std::string& path) override;
 
  private:
   // `path` as a wide C string in a buffer reused from call to call (the

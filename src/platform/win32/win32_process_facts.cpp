@@ -53,9 +53,8 @@ std::string CurrentUserSid() {
   LPSTR text = nullptr;
   const auto* user = reinterpret_cast<const TOKEN_USER*>(buffer.data());
   if (!ConvertSidToStringSidA(user->User.Sid, &text)) return {};
-  std::string sid(text);
-  LocalFree(text);
-  return sid;
+  const LocalMemory<char> owner(text);
+  return std::string(text);
 }
 
 }  // namespace platform

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <utility>
+
 #include "platform/win32/handle_owners.h"
 #include "platform/win32/process_starter.h"
 
@@ -14,7 +16,7 @@ namespace {
 // Owns the process handle, so the questions can be asked at any later time.
 class Win32RunningProcess : public RunningProcess {
  public:
-  explicit Win32RunningProcess(HANDLE process) : process_(process) {}
+  explicit Win32RunningProcess(UniqueHandle process) : process_(std::move(process)) {}
 
   // A failed wait counts as ended: nobody should wait forever on a process
   // that can no longer be watched.
@@ -38,9 +40,9 @@ std::unique_ptr<RunningProcess> Win32ProcessRunner::Start(const std::string& app
                                                           const std::string& command_line,
                                                           StartWindow window) {
   const WORD show = window == StartWindow::kShown ? SW_SHOWNORMAL : SW_HIDE;
-  const HANDLE process = StartProcess(application, command_line, show);
+  UniqueHandle process = StartProcess(application, command_line, show);
   if (!process) return nullptr;
-  return std::make_unique<Win32RunningProcess>(process);
+  return std::make_unique<Win32RunningProcess>(std::move(process));
 }
 
 }  // namespace platform

@@ -107,8 +107,8 @@ void Win32Registry::TakeData(std::uint32_t type, unsigned long bytes, std::strin
   }
 }
 
-long Win32Registry::Open(KeyHandle parent, const std::string& path, std::uint32_t access,
-                         KeyHandle* key) {
+long Win32Registry::OpenKeyHandle(KeyHandle parent, const std::string& path,
+                                  std::uint32_t access, KeyHandle* key) {
   // The default asks, as RegOpenKey does, for whatever the key allows; the
   // empty path then still gives a new handle of its own.
   const REGSAM sam = access == kDefaultAccess ? MAXIMUM_ALLOWED : access;
@@ -121,7 +121,7 @@ long Win32Registry::Open(KeyHandle parent, const std::string& path, std::uint32_
   return status;
 }
 
-long Win32Registry::Create(KeyHandle parent, const std::string& path, KeyHandle* key) {
+long Win32Registry::CreateKeyHandle(KeyHandle parent, const std::string& path, KeyHandle* key) {
   Utf8ToWide(path, &wide_);
   *key = 0;
   if (wide_.size() > kMaxPathLength) return kPathTooLong;
@@ -132,7 +132,7 @@ long Win32Registry::Create(KeyHandle parent, const std::string& path, KeyHandle*
   return status;
 }
 
-long Win32Registry::Close(KeyHandle key) {
+long Win32Registry::CloseKeyHandle(KeyHandle key) {
   if (IsRoot(key)) return ERROR_SUCCESS;  // predefined keys stay open
   return RegCloseKey(ToHkey(key));
 }

@@ -10,10 +10,6 @@ namespace platform {
 
 class Win32Registry : public Registry {
  public:
-  long Open(KeyHandle parent, const std::string& path, std::uint32_t access,
-            KeyHandle* key) override;
-  long Create(KeyHandle parent, const std::string& path, KeyHandle* key) override;
-  long Close(KeyHandle key) override;
   long QueryCounts(KeyHandle key, std::uint32_t* subkeys, std::uint32_t* values) override;
   long EnumKey(KeyHandle key, std::uint32_t index, std::string* name) override;
   long EnumValue(KeyHandle key, std::uint32_t index, RegValue* value) override;
@@ -27,6 +23,12 @@ class Win32Registry : public Registry {
   long DeleteKey(KeyHandle parent, const std::string& path) override;
   long KeyPlace(KeyHandle key, std::uint32_t* root, std::string* path) override;
   std::string CurrentUserSid() override;
+
+ protected:
+  long OpenKeyHandle(KeyHandle parent, const std::string& path, std::uint32_t access,
+                     KeyHandle* key) override;
+  long CreateKeyHandle(KeyHandle parent, const std::string& path, KeyHandle* key) override;
+  long CloseKeyHandle(KeyHandle key) override;
 
  private:
   // Data as the interface gives it: string types in UTF-8, the rest raw.

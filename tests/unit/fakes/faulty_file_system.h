@@ -26,11 +26,11 @@ class FaultyFileSystem : public platform::MemoryFileSystem {
   int failures() const { return failures_; }
 
   // ReplaceTextFile comes here too: the memory files keep text as it is.
-  bool ReplaceFile(const std::string& path, const std::string& bytes) override {
+  bool ReplaceFileWith(const std::string& path, const std::string& bytes) override {
     chosen_ = fault_ &&
               common::Contains(common::UpperAscii(path), common::UpperAscii(fault_->path_part)) &&
               ++fault_->matched >= fault_->nth;
-    const bool replaced = MemoryFileSystem::ReplaceFile(path, bytes);
+    const bool replaced = MemoryFileSystem::ReplaceFileWith(path, bytes);
     if (chosen_ && !replaced) ++failures_;
     chosen_ = false;
     return replaced;

@@ -35,22 +35,21 @@ struct RegistryFault {
 inline std::function<void(platform::Registry&)> VanishValue(std::uint32_t root, std::string key,
                                                             std::string name) {
   return [=](platform::Registry& registry) {
-    platform::KeyHandle handle = 0;
+    platform::OwnedKey handle;
     if (registry.Open(root, key, platform::kKeyAllAccess, &handle) != platform::kOk) return;
-    registry.DeleteValue(handle, name);
-    registry.Close(handle);
+    registry.DeleteValue(handle.get(), name);
   };
 }
 
 inline void DeleteTree(platform::Registry& registry, std::uint32_t root, const std::string& key) {
-  platform::KeyHandle handle = 0;
+  platform::OwnedKey handle;
   if (registry.Open(root, key, platform::kKeyAllAccess, &handle) != platform::kOk) return;
   std::vector<std::string> children;
   std::string name;
-  for (std::uint32_t i = 0; registry.EnumKey(handle, i, &name) == platform::kOk; ++i) {
+  for (std::uint32_t i = 0; registry.EnumKey(handle.get(), i, &name) == platform::kOk; ++i) {
     children.push_back(key + "\\" + name);
   }
-  registry.Close(handle);
+  handle.Close();
   for (const std::string& child : children) DeleteTree(registry, root, child);
   registry.DeleteKey(root, key);
 }
@@ -62,13 +61,12 @@ inline std::function<void(platform::Registry&)> VanishKey(std::uint32_t root, st
 inline std::function<void(platform::Registry&)> ChangeText(std::uint32_t root, std::string key,
                                                            std::string name, std::string text) {
   return [=](platform::Registry& registry) {
-    platform::KeyHandle handle = 0;
+    platform::OwnedKey handle;
     if (registry.Open(root, key, platform::kKeyAllAccess, &handle) != platform::kOk) return;
     std::uint32_t type = platform::kRegSz;
     std::string data;
-    registry.QueryValue(handle, name, &type, &data);
-    registry.SetValue(handle, name, type, text);
-    registry.Close(handle);
+    registry.QueryValue(handle.get(), name, &type, &data);
+    registry.SetValue(handle.get(), name, type, text);
   };
 }
 
@@ -85,26 +83,6 @@ class FaultyRegistry : public platform::Registry {
     return true;
   }
 
-  long Open(platform::KeyHandle parent, const std::string& path, std::uint32_t access,
-            platform::KeyHandle* key) override {
-    const std::string full = Below(parent, path);
-    if (auto status = Meet(RegistryCall::kOpen, full, std::nullopt)) return *status;
-    const long status = registry_.Open(parent, path, access, key);
-    if (status == platform::kOk) paths_[*key] = full;
-    return status;
-  }
-  long Create(platform::KeyHandle parent, const std::string& path,
-              platform::KeyHandle* key) override {
-    const std::string full = Below(parent, path);
-    if (auto status = Meet(RegistryCall::kCreate, full, std::nullopt)) return *status;
-    const long status = registry_.Create(parent, path, key);
-    if (status == platform::kOk) paths_[*key] = full;
-    return status;
-  }
-  long Close(platform::KeyHandle key) override {
-    paths_.erase(key);
-    return registry_.Close(key);
-  }
   long QueryCounts(platform::KeyHandle key, std::uint32_t* subkeys,
                    std::uint32_t* values) override {
     if (auto status = Meet(RegistryCall::kQueryCounts, PathOf(key), std::nullopt)) return *status;
@@ -145,6 +123,28 @@ class FaultyRegistry : public platform::Registry {
     return registry_.KeyPlace(key, root, path);
   }
   std::string CurrentUserSid() override { return registry_.CurrentUserSid(); }
+
+ protected:
+  long OpenKeyHandle(platform::KeyHandle parent, const std::string& path, std::uint32_t access,
+                     platform::KeyHandle* key) override {
+    const std::string full = Below(parent, path);
+    if (auto status = Meet(RegistryCall::kOpen, full, std::nullopt)) return *status;
+    const long status = ForwardOpen(registry_, parent, path, access, key);
+    if (status == platform::kOk) paths_[*key] = full;
+    return status;
+  }
+  long CreateKeyHandle(platform::KeyHandle parent, const std::string& path,
+                       platform::KeyHandle* key) override {
+    const std::string full = Below(parent, path);
+    if (auto status = Meet(RegistryCall::kCreate, full, std::nullopt)) return *status;
+    const long status = ForwardCreate(registry_, parent, path, key);
+    if (status == platform::kOk) paths_[*key] = full;
+    return status;
+  }
+  long CloseKeyHandle(platform::KeyHandle key) override {
+    paths_.erase(key);
+    return ForwardClose(registry_, key);
+  }
 
  private:
   struct Armed {

@@ -51,21 +51,22 @@ struct RawTree {
 inline void ReadRawKey(platform::Registry& registry, std::uint32_t root,
                        platform::KeyHandle parent, const std::string& name,
                        const std::string& path, RawTree* tree) {
-  platform::KeyHandle key = 0;
+  platform::OwnedKey key;
   if (registry.Open(parent, name, platform::kKeyRead, &key) != platform::kOk) return;
   const std::string place_prefix = PlaceKey(path, "");  // the upper-case path once per key
   tree->keys.insert(common::UpperAscii(path));
   platform::RegValue value;
-  for (std::uint32_t index = 0; registry.EnumValue(key, index, &value) == platform::kOk; ++index) {
+  for (std::uint32_t index = 0;
+       registry.EnumValue(key.get(), index, &value) == platform::kOk; ++index) {
     repair::SavedValue raw{root, path, value.name, 0, {}};
-    EXPECT_EQ(registry.QueryRawValue(key, value.name, &raw.type, &raw.data), platform::kOk);
+    EXPECT_EQ(registry.QueryRawValue(key.get(), value.name, &raw.type, &raw.data), platform::kOk);
     tree->values[place_prefix + common::UpperAscii(value.name)] = std::move(raw);
   }
   std::string sub_key;
-  for (std::uint32_t index = 0; registry.EnumKey(key, index, &sub_key) == platform::kOk; ++index) {
-    ReadRawKey(registry, root, key, sub_key, path + "\\" + sub_key, tree);
+  for (std::uint32_t index = 0;
+       registry.EnumKey(key.get(), index, &sub_key) == platform::kOk; ++index) {
+    ReadRawKey(registry, root, key.get(), sub_key, path + "\\" + sub_key, tree);
   }
-  registry.Close(key);
 }
 
 inline RawTree ReadRawTree(platform::Registry& registry, std::uint32_t root,
@@ -120,7 +121,7 @@ inline std::string InterfaceData(const repair::SavedValue& value) {
 inline void RestoreValues(platform::Registry& registry,
                           const std::vector<repair::SavedValue>& values) {
   for (const repair::SavedValue& value : values) {
-    platform::KeyHandle key = 0;
+    platform::OwnedKey key;
     ASSERT_EQ(registry.Create(value.root, value.key_path, &key), platform::kOk);
     const bool text = IsTextType(value.type);
     std::u16string units = common::Utf16FromLeBytes(value.data);
@@ -128,8 +129,7 @@ inline void RestoreValues(platform::Registry& registry,
       units += u'\0';
     }
     const std::string data = text ? common::Utf16ToWtf8(units) : value.data;
-    EXPECT_EQ(registry.SetValue(key, value.name, value.type, data), platform::kOk);
-    registry.Close(key);
+    EXPECT_EQ(registry.SetValue(key.get(), value.name, value.type, data), platform::kOk);
   }
 }
 

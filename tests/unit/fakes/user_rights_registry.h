@@ -33,8 +33,9 @@ class UserRightsRegistry : public platform::MemoryRegistry {
     return found->second;
   }
 
-  long Open(platform::KeyHandle parent, const std::string& path, std::uint32_t access,
-            platform::KeyHandle* key) override {
+ protected:
+  long OpenKeyHandle(platform::KeyHandle parent, const std::string& path, std::uint32_t access,
+                     platform::KeyHandle* key) override {
     const Place place = Below(parent, path);
     asked_[{place.root, common::UpperAscii(place.path)}] = access;
     if (IsMachineKey(place)) {
@@ -45,24 +46,24 @@ class UserRightsRegistry : public platform::MemoryRegistry {
         return platform::kAccessDenied;
       }
     }
-    const long status = MemoryRegistry::Open(parent, path, access, key);
+    const long status = MemoryRegistry::OpenKeyHandle(parent, path, access, key);
     if (status == platform::kOk) places_[*key] = place;
     return status;
   }
-  long Create(platform::KeyHandle parent, const std::string& path,
-              platform::KeyHandle* key) override {
+  long CreateKeyHandle(platform::KeyHandle parent, const std::string& path,
+                       platform::KeyHandle* key) override {
     const Place place = Below(parent, path);
     if (IsMachineKey(place)) {
       *key = 0;
       return platform::kAccessDenied;
     }
-    const long status = MemoryRegistry::Create(parent, path, key);
+    const long status = MemoryRegistry::CreateKeyHandle(parent, path, key);
     if (status == platform::kOk) places_[*key] = place;
     return status;
   }
-  long Close(platform::KeyHandle key) override {
+  long CloseKeyHandle(platform::KeyHandle key) override {
     places_.erase(key);
-    return MemoryRegistry::Close(key);
+    return MemoryRegistry::CloseKeyHandle(key);
   }
 
  private:
