@@ -7,6 +7,7 @@
 
 #include "fakes/scripted_repair_window.h"
 #include "platform/memory_file_system.h"
+#include "platform/registry.h"
 #include "repair/exclude_text_check.h"
 #include "repair/exclusion_file.h"
 #include "repair/exclusion_list.h"
