@@ -12,6 +12,9 @@
 
 namespace backup {
 
+// The question that reports a Backups folder others may use (%1: the folder).
+inline constexpr char kOpenFolderId[] = "RBC_12";
+
 // Makes `folder` when it is missing; an elevated program gives a folder it
 // made to the administrators. False when there is no folder afterwards.
 bool MakeBackupFolder(platform::FileSystem& files, platform::FileAccess& access, bool elevated,

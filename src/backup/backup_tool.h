@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "backup/backup_access.h"
 #include "backup/backup_list.h"
 #include "backup/backup_names.h"
 #include "backup/export_tracker.h"
@@ -22,7 +23,6 @@ namespace backup {
 inline constexpr char kFolderFailedId[] = "RBC_8";   // Backups folder cannot be created
 inline constexpr char kEditorFailedId[] = "RBC_9";   // registry editor cannot be started
 inline constexpr char kExportFailedId[] = "RBC_10";  // the export ended with an error
-inline constexpr char kOpenFolderId[] = "RBC_12";    // others may use Backups: tighten it?
 inline constexpr char kUntrustedImportId[] = "RBC_13";  // import a file others could write?
 inline constexpr char kNoAccessControlId[] = "RBC_14";  // the owner of a file on FAT, exFAT
 

@@ -39,9 +39,15 @@ void ConsoleScanWindow::AppendProblem(const scan::ProblemEntry& entry) {
 }
 
 int ConsoleScanWindow::ShowMessage(const std::string& text, const std::string&, unsigned style) {
-  // The one question is the repair's "delete these?": --repair said yes.
-  if ((style & platform::kMbYesNo) == platform::kMbYesNo) return platform::kIdYes;
+  // The repair's "delete these?": --repair said yes. A question whose
+  // default is no (whether to change who may use the Backups folder) is
+  // not answered for the user: it is told, and the answer is no.
+  if ((style & platform::kMbYesNo) == platform::kMbYesNo &&
+      (style & platform::kMbDefButton2) == 0) {
+    return platform::kIdYes;
+  }
   notices_.push_back(text);
+  if ((style & platform::kMbYesNo) == platform::kMbYesNo) return platform::kIdNo;
   return platform::kIdOk;
 }
 

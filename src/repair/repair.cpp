@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "backup/backup_access.h"
 #include "common/strings.h"
 
 namespace repair {
@@ -31,6 +32,21 @@ Repairer::Repairer(platform::Registry& registry, platform::FileSystem& files,
 
 int Repairer::Ask(const std::string& text, const char* title_id, unsigned style) {
   return boxes_.Show(window_.MessageOwner(), text, texts_.GetText(title_id), style);
+}
+
+void Repairer::OfferToTightenFolder() {
+  if (access_ == nullptr || folder_reported_ ||
+      !backup::OpenToOthers(*access_, backup_folder_, registry_.CurrentUserSid())) {
+    return;
+  }
+  folder_reported_ = true;
+  const std::string text =
+      common::ReplaceAll(texts_.GetText(backup::kOpenFolderId), "%1", backup_folder_);
+  if (Ask(text, "HIVECARE_REGCLEANER_STRING_85",
+          platform::kMbYesNo | platform::kMbIconExclamation | platform::kMbDefButton2) ==
+      platform::kIdYes) {
+    access_->MakeAdministratorsOnly(backup_folder_);
+  }
 }
 
 void Repairer::TellChanged(int changed) {
@@ -85,6 +101,7 @@ RepairOutcome Repairer::Remove(bool selected_only) {
       ++changed;
     }
   }
+  if (!journal.empty()) OfferToTightenFolder();
   if (!journal.empty() && !journal.Write(backup_folder_, window_.Now())) {
     Ask(common::ReplaceAll(texts_.GetText("HIVECARE_REGCLEANER_STRING_312"), "%1",
                            backup_folder_),

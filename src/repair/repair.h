@@ -65,6 +65,10 @@ class Repairer {
  private:
   // A message box over the window; returns the answer (platform::MessageAnswer).
   int Ask(const std::string& text, const char* title_id, unsigned style);
+  // An elevated repair writes its undo file into the Backups folder: one
+  // that others may read or change is reported once, and kept to the
+  // administrators only when the user agrees.
+  void OfferToTightenFolder();
   // Tells that `changed` chosen values changed since the scan and stay.
   void TellChanged(int changed);
   // The undo file could not be rewritten after the repair: importing it
@@ -85,6 +89,7 @@ class Repairer {
   const scan::KeptTexts& kept_;
   std::string backup_folder_;
   platform::FileAccess* access_ = nullptr;
+  bool folder_reported_ = false;
   std::string undo_file_;
 };
 

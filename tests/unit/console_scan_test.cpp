@@ -265,6 +265,26 @@ TEST_F(ConsoleScanTest, AnElevatedRepairGivesTheUndoFileToTheAdministrators) {
   EXPECT_EQ(access.made_administrators_only, std::vector<std::string>{*result.summary.undo_file});
 }
 
+// An elevated console repair does not answer for the user whether an open
+// Backups folder should change hands: it tells, and leaves the folder as it is.
+TEST_F(ConsoleScanTest, AnOpenBackupsFolderIsToldNotTightened) {
+  texts.Set("RBC_12", "open folder %1");
+  files.AddFolder("C:\\Prog\\Backups");
+  platform::MemoryFileAccess access;
+  access.files = &files;
+  access.Set("C:\\Prog\\Backups",
+             platform::MemoryFileAccess::Owned(platform::kAdministratorsSid,
+                                               {{"S-1-5-32-545", true, 0x1200A9, false}}));
+  host.administrators_files = &access;
+  ScanOptions options = Areas({"HKCU"});
+  options.repair = true;
+  const ConsoleScanResult result = Run(options);
+  ASSERT_TRUE(result.summary.undo_file.has_value());
+  EXPECT_EQ(result.notices, std::vector<std::string>{"open folder C:\\Prog\\Backups"});
+  EXPECT_EQ(access.made_administrators_only, std::vector<std::string>{*result.summary.undo_file});
+  EXPECT_FALSE(registry.HasValue(kCurrentUser, "Software\\Vendor", "a"));
+}
+
 TEST_F(ConsoleScanTest, AnUndoFileThatCannotBeWrittenDeletesNothing) {
   files.FailWrites(true);
   ScanOptions options = Areas({"HKCU"});

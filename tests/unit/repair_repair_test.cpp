@@ -9,6 +9,7 @@
 #include "fakes/reg_file_reader.h"
 #include "fakes/registry_dump.h"
 #include "fakes/scripted_repair_window.h"
+#include "platform/memory_file_access.h"
 #include "platform/memory_file_system.h"
 #include "platform/memory_registry.h"
 #include "repair/repair.h"
@@ -269,6 +270,69 @@ TEST_F(RepairTest, ASecondRepairInTheSameSecondGetsAFileOfItsOwn) {
   EXPECT_EQ(repairer.undo_file(),
             std::string(kBackups) + "\\Repair undo 12-12-2026 14-03-27 (2).reg");
   EXPECT_EQ(UndoFiles().size(), 2u);
+}
+
+// An elevated repair reports a Backups folder that others may read or
+// change once, before its first undo file goes there, and keeps the folder
+// to the administrators only on yes; the repair goes on either way.
+TEST_F(RepairTest, AnOpenBackupsFolderIsReportedOnceAndTightenedOnlyOnYes) {
+  const platform::AccessEntry users_read{"S-1-5-32-545", true, 0x1200A9, false};
+  const platform::AccessEntry administrators_full{platform::kAdministratorsSid, true, 0x1F01FF,
+                                                  false};
+  struct Case {
+    const char* label;
+    bool elevated;
+    platform::SecurityFacts facts;
+    int answer;
+    bool asked;
+    bool tightened;
+  };
+  const Case cases[] = {
+      {"open, yes", true,
+       platform::MemoryFileAccess::Owned(platform::kAdministratorsSid,
+                                         {administrators_full, users_read}),
+       platform::kIdYes, true, true},
+      {"open, no", true,
+       platform::MemoryFileAccess::Owned(platform::kAdministratorsSid,
+                                         {administrators_full, users_read}),
+       platform::kIdNo, true, false},
+      {"administrators only", true, platform::MemoryFileAccess::AdministratorsOnly(),
+       platform::kIdYes, false, false},
+      {"not elevated", false,
+       platform::MemoryFileAccess::Owned(platform::kAdministratorsSid, {users_read}),
+       platform::kIdYes, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    platform::MemoryFileSystem disk;
+    disk.AddFolder(kBackups);
+    platform::MemoryFileAccess access;
+    access.files = &disk;
+    access.Set(kBackups, c.facts);
+    fakes::ScriptedRepairWindow view;
+    repair::Repairer repair{registry, disk, texts, view.problems, view, view, kept, kBackups};
+    if (c.elevated) repair.GiveFilesToAdministrators(&access);
+    view.SetRows({Row("A", "one", true)});
+    view.answers = {platform::kIdYes, c.answer};  // the delete, then the folder
+    repair.Remove(true);
+    view.SetRows({Row("B", "x", true)});
+    repair.Remove(true);
+
+    std::vector<std::string> folder_questions;
+    for (const fakes::ShownMessage& shown : view.messages) {
+      if (shown.text == "RBC_12") folder_questions.push_back(shown.title);
+    }
+    EXPECT_EQ(folder_questions.size(), c.asked ? 1u : 0u);
+    EXPECT_EQ(std::count(access.made_administrators_only.begin(),
+                         access.made_administrators_only.end(), std::string(kBackups)),
+              c.tightened ? 1 : 0);
+    EXPECT_FALSE(registry.HasValue(kCurrentUser, std::string(kBase) + "\\A", "one"));
+    EXPECT_FALSE(registry.HasValue(kCurrentUser, std::string(kBase) + "\\B", "x"));
+    EXPECT_FALSE(repair.undo_file().empty());
+    // Put back what this case deleted for the next.
+    registry.SetString(kCurrentUser, std::string(kBase) + "\\A", "one", kStored);
+    registry.SetString(kCurrentUser, std::string(kBase) + "\\B", "x", kStored);
+  }
 }
 
 // A value changed after it was saved is not the value the file holds: it stays.

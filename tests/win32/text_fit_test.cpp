@@ -15,6 +15,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,7 @@
 #include "shell/exclude_dialog.h"
 #include "shell/layout.h"
 #include "shell/link_label.h"
+#include "scan/scan_state.h"
 #include "shell/main_window.h"
 
 namespace {
@@ -442,11 +444,13 @@ TEST_P(TextFitTest, TidemarksWindowsShowEveryTextWhole) {
   ASSERT_NE(window.start_page(), nullptr);
   CheckAtEachDpi("start page", window.start_page()->hwnd());
 
-  // The scan button's caption follows the scan: each must fit.
-  for (const char* caption : {"HIVECARE_REGCLEANER_STRING_93", "HIVECARE_REGCLEANER_STRING_306",
-                              "HIVECARE_REGCLEANER_STRING_305"}) {
-    window.SetScanCaption(texts_.GetText(caption));
-    CheckAtEachDpi(std::string("main window (") + caption + ")", window.hwnd());
+  // The scan button's caption follows the scan's state: each must fit,
+  // the first one included.
+  CheckAtEachDpi("main window", window.hwnd());
+  for (const auto [state, name] : {std::pair{scan::ScanState::kRunning, "running"},
+                                   std::pair{scan::ScanState::kIdle, "idle"}}) {
+    window.ScanStateChanged(state);
+    CheckAtEachDpi(std::string("main window (") + name + ")", window.hwnd());
   }
 
   shell::ExcludeDialog dialog(texts_, boxes_);

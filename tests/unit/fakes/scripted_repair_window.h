@@ -57,6 +57,8 @@ class ScriptedRepairWindow : public repair::RepairWindow, public platform::Messa
   std::vector<scan::ExcludeRule> rules;
   std::optional<int> selected_rule;
   int answer = platform::kIdYes;
+  // Answers to the yes/no questions in turn; `answer` once they run out.
+  std::deque<int> answers;
   std::deque<repair::ExcludeDialogResult> dialog_answers;
   std::vector<repair::ExcludeDialogResult> dialog_inputs;
   std::vector<ShownMessage> messages;
@@ -130,7 +132,11 @@ class ScriptedRepairWindow : public repair::RepairWindow, public platform::Messa
     owners.push_back(owner);
     messages.push_back({text, title, style});
     log.push_back("ShowMessage " + text);
-    return (style & platform::kMbYesNo) != 0 ? answer : platform::kIdOk;
+    if ((style & platform::kMbYesNo) == 0) return platform::kIdOk;
+    if (answers.empty()) return answer;
+    const int next = answers.front();
+    answers.pop_front();
+    return next;
   }
   void SetCountLabel(const std::string& text) override { log.push_back("SetCountLabel " + text); }
   void HideMainWindow() override { log.push_back("HideMainWindow"); }
