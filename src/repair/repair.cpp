@@ -35,7 +35,9 @@ int Repairer::Ask(const std::string& text, const char* title_id, unsigned style)
 }
 
 void Repairer::OfferToTightenFolder() {
+  // A folder the journal is about to make is made for the administrators.
   if (access_ == nullptr || folder_reported_ ||
+      files_.QueryFolder(backup_folder_) != platform::FolderState::kExists ||
       !backup::OpenToOthers(*access_, backup_folder_, registry_.CurrentUserSid())) {
     return;
   }

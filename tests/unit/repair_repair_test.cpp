@@ -282,32 +282,37 @@ TEST_F(RepairTest, AnOpenBackupsFolderIsReportedOnceAndTightenedOnlyOnYes) {
   struct Case {
     const char* label;
     bool elevated;
+    bool folder_there;
     platform::SecurityFacts facts;
     int answer;
     bool asked;
     bool tightened;
   };
   const Case cases[] = {
-      {"open, yes", true,
+      {"open, yes", true, true,
        platform::MemoryFileAccess::Owned(platform::kAdministratorsSid,
                                          {administrators_full, users_read}),
        platform::kIdYes, true, true},
-      {"open, no", true,
+      {"open, no", true, true,
        platform::MemoryFileAccess::Owned(platform::kAdministratorsSid,
                                          {administrators_full, users_read}),
        platform::kIdNo, true, false},
-      {"administrators only", true, platform::MemoryFileAccess::AdministratorsOnly(),
+      {"administrators only", true, true, platform::MemoryFileAccess::AdministratorsOnly(),
        platform::kIdYes, false, false},
-      {"not elevated", false,
+      {"not elevated", false, true,
+       platform::MemoryFileAccess::Owned(platform::kAdministratorsSid, {users_read}),
+       platform::kIdYes, false, false},
+      // However the system would answer for a folder not there yet.
+      {"made by the repair", true, false,
        platform::MemoryFileAccess::Owned(platform::kAdministratorsSid, {users_read}),
        platform::kIdYes, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     platform::MemoryFileSystem disk;
-    disk.AddFolder(kBackups);
     platform::MemoryFileAccess access;
     access.files = &disk;
+    if (c.folder_there) disk.AddFolder(kBackups);
     access.Set(kBackups, c.facts);
     fakes::ScriptedRepairWindow view;
     repair::Repairer repair{registry, disk, texts, view.problems, view, view, kept, kBackups};
