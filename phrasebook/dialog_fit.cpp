@@ -5,6 +5,7 @@
 
 #include "language_dialog_ids.h"
 #include "platform/win32/dpi.h"
+#include "platform/win32/handle_owners.h"
 
 namespace phrasebook {
 namespace {
@@ -35,12 +36,11 @@ void Place(HWND control, const RECT& r) {
 SIZE Extent(HWND control, UINT format, int width = 0) {
   std::wstring text(static_cast<size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
   text.resize(static_cast<size_t>(GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
-  HDC dc = GetDC(control);
-  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
+  const platform::WindowDc dc(control);
+  const platform::SelectedObject selected(
+      dc.get(), reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
   RECT r{0, 0, width, 0};
-  DrawTextW(dc, text.c_str(), -1, &r, DT_CALCRECT | format);
-  SelectObject(dc, old);
-  ReleaseDC(control, dc);
+  DrawTextW(dc.get(), text.c_str(), -1, &r, DT_CALCRECT | format);
   return {r.right - r.left, r.bottom - r.top};
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/win32/handle_owners.h"
 #include "shell/controls.h"
 
 namespace shell {
@@ -15,12 +16,10 @@ int Scaled(int pixels_at_96, int dpi) { return MulDiv(pixels_at_96, dpi, 96); }
 
 // The text's extent in the control's font; `width` 0: on one line.
 SIZE Extent(HWND control, HFONT font, const std::wstring& text, UINT format, int width = 0) {
-  HDC dc = GetDC(control);
-  HGDIOBJ old = SelectObject(dc, font);
+  const platform::WindowDc dc(control);
+  const platform::SelectedObject selected(dc.get(), font);
   RECT r{0, 0, width, 0};
-  DrawTextW(dc, text.c_str(), -1, &r, DT_CALCRECT | format);
-  SelectObject(dc, old);
-  ReleaseDC(control, dc);
+  DrawTextW(dc.get(), text.c_str(), -1, &r, DT_CALCRECT | format);
   return {r.right - r.left, r.bottom - r.top};
 }
 
