@@ -31,7 +31,7 @@
 #include "bench/bench_tree.h"
 #include "bench/counting_file_system.h"
 #include "bench/least_work.h"
-#include "bench/quiet_scan_window.h"
+#include "bench/quiet_scan_sink.h"
 #include "bench/window_run.h"
 #include "platform/win32/phrasebook_texts.h"
 #include "platform/win32/win32_file_system.h"
@@ -215,10 +215,10 @@ int wmain(int argc, wchar_t** argv) {
 
   // The window-less scan: the engine as the window runs it, rows in memory.
   bench::CountingFileSystem quiet_files(real_files);
-  bench::QuietScanWindow quiet;
+  bench::QuietScanSink quiet;
   scan::ScanSettings quiet_settings;
   quiet_settings.areas = OnlyCurrentUser(texts);
-  scan::ScanEngine engine(registry, quiet_files, texts, quiet_settings, quiet, kept);
+  scan::ScanEngine engine(registry, quiet_files, quiet_settings, quiet);
 
   bench::CountingFileSystem window_files(real_files);
   bench::WindowRun window(window_files, std::chrono::seconds(options.limit_seconds));
@@ -259,7 +259,7 @@ int wmain(int argc, wchar_t** argv) {
     asked_queries = quiet_files.queries();
     engine.EndRun();
     // Its rows go before the window's scan: the working set is the window's.
-    quiet.ClearProblems();
+    quiet.Clear();
 
     window_files.ResetCount();
     if (round == 0) before_window = WorkingSetMb(false);

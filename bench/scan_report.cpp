@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/quiet_scan_window.h"
+#include "bench/quiet_scan_sink.h"
 #include "platform/win32/phrasebook_texts.h"
 #include "platform/win32/text_convert.h"
 #include "platform/win32/win32_file_system.h"
@@ -31,14 +31,14 @@ int wmain(int argc, wchar_t** argv) {
     std::printf("the language library gave no texts: is phrasebook.dll beside scan_report.exe?\n");
     return 1;
   }
-  bench::QuietScanWindow window;
+  bench::QuietScanSink sink;
   const scan::ScanSettings settings;  // the areas are given one by one, no rules
-  scan::ScanEngine engine(registry, files, texts, settings, window, kept);
+  scan::ScanEngine engine(registry, files, settings, sink);
   engine.BeginRun();
   for (const std::string& area : areas) {
-    window.ClearProblems();
+    sink.Clear();
     engine.ScanKey(area);
-    for (const scan::ProblemEntry& row : window.problems()) {
+    for (const scan::ProblemEntry& row : sink.problems()) {
       std::printf("%s", area.c_str());
       for (int column = 0; column < scan::kAttributesColumn; ++column) {
         std::printf("\t%s", scan::ProblemCellText(row, column, kept.reason).c_str());

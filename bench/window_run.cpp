@@ -12,7 +12,7 @@
 #include "platform/win32/program_folder.h"
 #include "repair/repair.h"
 #include "platform/win32/text_convert.h"
-#include "scan/scan_window.h"
+#include "platform/message_boxes.h"
 #include "shell/controls.h"
 #include "shell/start_page.h"
 

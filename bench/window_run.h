@@ -7,7 +7,6 @@
 #pragma once
 
 #include <windows.h>
-#undef Yield
 
 #include <chrono>
 #include <functional>

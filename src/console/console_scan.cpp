@@ -19,26 +19,27 @@ ConsoleScanWindow::ConsoleScanWindow(const ConsoleHost& host, scan::ScanSettings
                                      std::function<void(const std::string& area)> yielded)
     : host_(host), settings_(std::move(settings)), yielded_(std::move(yielded)) {}
 
-void ConsoleScanWindow::BeginArea(const std::string& code) {
-  area_ = code;
-  started_areas_.push_back(code);
-}
-
-void ConsoleScanWindow::Yield() {
-  if (yielded_) yielded_(area_);
-}
-
-void ConsoleScanWindow::ClearProblems() {
+void ConsoleScanWindow::ScanStarts() {
   problems_.Clear();
   repaired_.clear();
 }
 
-void ConsoleScanWindow::AppendProblem(const scan::ProblemEntry& entry) {
+void ConsoleScanWindow::AreaBegins(const std::string& code) {
+  area_ = code;
+  started_areas_.push_back(code);
+}
+
+void ConsoleScanWindow::ProblemFound(const scan::ProblemEntry& entry, int) {
   problems_.Append(entry);
   repaired_.push_back(false);
 }
 
-int ConsoleScanWindow::ShowMessage(const std::string& text, const std::string&, unsigned style) {
+bool ConsoleScanWindow::MayGoOn() {
+  if (yielded_) yielded_(area_);
+  return !stop_requested();
+}
+
+int ConsoleScanWindow::Show(void*, const std::string& text, const std::string&, unsigned style) {
   // The repair's "delete these?": --repair said yes. A question whose
   // default is no (whether to change who may use the Backups folder) is
   // not answered for the user: it is told, and the answer is no.
@@ -119,22 +120,21 @@ ConsoleScanResult RunConsoleScan(platform::Registry& registry, platform::FileSys
     result.failure = "no area to scan: none is checked in tidemark; choose some with --areas";
     return result;
   }
+  if (!options.no_exclude) {
+    const std::string path = options.exclude_file.value_or(host.program_folder + "\\Exclude.lst");
+    std::optional<std::vector<scan::ExcludeRule>> rules = repair::ReadExcludeRules(files, texts, path);
+    if (options.exclude_file && !rules) {
+      result.failure = "cannot read the exclusion file " + path;
+      return result;
+    }
+    if (rules) settings.exclusions = std::move(*rules);
+  }
   ConsoleScanWindow window(host, std::move(settings),
                            [&host, &counting](const std::string& area) {
                              if (host.progress) host.progress(area, counting.keys_opened());
                            });
 
-  if (!options.no_exclude) {
-    const std::string path = options.exclude_file.value_or(host.program_folder + "\\Exclude.lst");
-    if (options.exclude_file && !files.FileExists(path)) {
-      result.failure = "cannot read the exclusion file " + path;
-      return result;
-    }
-    repair::ExclusionEditor(files, texts, window.problems(), window, window, kept, path)
-        .LoadExclude();
-  }
-
-  scan::ScanEngine engine(counting, files, texts, window.settings(), window, kept);
+  scan::ScanEngine engine(counting, files, window.settings(), window);
   // Ctrl+C stops the scan as a second press of the scan button does.
   engine.stop_token().Follow(host.stop);
   engine.reader().set_scan_access(ScanAccessFor(host.process));

@@ -6,13 +6,8 @@
 
 #include <atomic>
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
-
-// First: it takes back the Yield macro of <windows.h>, which would swallow
-// ScanWindow::Yield.
-#include "scan/headless_scan_window.h"
 
 #include "backup/backup_names.h"
 #include "common/text_source.h"
@@ -26,6 +21,7 @@
 #include "repair/repair_window.h"
 #include "scan/kept_texts.h"
 #include "scan/problem_list.h"
+#include "scan/scan_sink.h"
 #include "scan/scan_settings.h"
 
 namespace console {
@@ -74,11 +70,12 @@ int ExitStatusOf(const ConsoleScanResult& result);
 
 // The host side of the engine and the repair: plain data. Its message
 // boxes answer the repair's question with yes and keep the other texts.
-class ConsoleScanWindow : public scan::HeadlessScanWindow,
+class ConsoleScanWindow : public scan::ScanSink,
                           public repair::RepairWindow,
                           public platform::MessageBoxes {
  public:
-  // `yielded` runs at every yield of the engine with the current area.
+  // `yielded` runs each time the engine asks whether it may go on, with the
+  // current area.
   ConsoleScanWindow(const ConsoleHost& host, scan::ScanSettings settings,
                     std::function<void(const std::string& area)> yielded);
 
@@ -93,37 +90,28 @@ class ConsoleScanWindow : public scan::HeadlessScanWindow,
   bool stop_requested() const { return host_.stop && host_.stop->load(); }
   // The texts of the messages shown, but for the repair's question.
   const std::vector<std::string>& notices() const { return notices_; }
-  // What the scan is asked to do; the exclusion editor fills in its rules.
+  // What the scan is asked to do.
   const scan::ScanSettings& settings() const { return settings_; }
 
-  // ScanWindow
-  void BeginArea(const std::string& code) override;
-  void Yield() override;
-  void ClearProblems() override;
-  void AppendProblem(const scan::ProblemEntry& entry) override;
-  void SetCountLabel(const std::string&) override {}  // the repair's, too
-  int ShowMessage(const std::string& text, const std::string& title, unsigned style) override;
-  int Show(void*, const std::string& text, const std::string& title, unsigned style) override {
-    return ShowMessage(text, title, style);
-  }
-  std::string ProgramFolder() override { return host_.program_folder; }
+  // scan::ScanSink: keeps the rows; Ctrl+C is the answer no.
+  void ScanStarts() override;
+  void AreaBegins(const std::string& code) override;
+  void ProblemFound(const scan::ProblemEntry& entry, int count) override;
+  bool MayGoOn() override;
 
-  // RepairWindow: every row is chosen.
+  // platform::MessageBoxes
+  int Show(void* owner, const std::string& text, const std::string& title,
+           unsigned style) override;
+
+  // repair::RepairWindow: every row is chosen.
   std::vector<int> SelectedProblemRows() override;
   // The rows stay, marked as repaired: the report lists them all.
   void RemoveProblemRows(const std::vector<int>& positions) override;
-  std::optional<int> SelectedProblemRow() override { return std::nullopt; }
-  std::vector<scan::ExcludeRule>& ExcludeRulesModel() override { return settings_.exclusions; }
-  void ShowExcludeRules() override {}
-  std::optional<int> SelectedExcludeRule() override { return std::nullopt; }
-  void ScrollExcludeRuleIntoView(int) override {}
-  repair::ExcludeDialogResult ShowExcludeDialog(const repair::ExcludeDialogResult&) override {
-    return {};
-  }
-  void PumpMessages() override { Yield(); }
+  void PumpMessages() override { MayGoOn(); }
   bool RepairStopped() override { return stop_requested(); }
   void* MessageOwner() override { return nullptr; }
   backup::Moment Now() override { return host_.now ? host_.now() : backup::Moment{}; }
+  void SetCountLabel(const std::string&) override {}
   void HideMainWindow() override {}
   void ShowStartPage() override {}
 

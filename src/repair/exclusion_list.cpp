@@ -9,8 +9,42 @@
 
 namespace repair {
 
+namespace {
+
+const char kMustBeginWordId[] = "HIVECARE_REGCLEANER_STRING_46";
+const char kAnywhereWordId[] = "HIVECARE_REGCLEANER_STRING_47";
+
+// The file's text as UTF-8, whichever way it is written; nothing when it
+// cannot be read.
+std::optional<std::string> ReadExcludeText(platform::FileSystem& files, const std::string& path) {
+  std::string bytes;
+  if (!files.ReadFile(path, &bytes)) return std::nullopt;
+  if (std::optional<std::string> text = Utf8ExcludeFileText(bytes)) return text;
+  // No byte order mark: an older version's file, in the ANSI code page.
+  std::string text;
+  if (!files.ReadTextFile(path, &text)) return std::nullopt;
+  return text;
+}
+
+}  // namespace
+
+std::optional<std::vector<scan::ExcludeRule>> ReadExcludeRules(
+    platform::FileSystem& files, common::TextSource& texts, const std::string& path,
+    const std::function<void()>& each_line) {
+  if (!files.FileExists(path)) return std::nullopt;
+  std::vector<scan::ExcludeRule> rules;
+  const std::string must_begin_word = texts.GetText(kMustBeginWordId);
+  if (const std::optional<std::string> text = ReadExcludeText(files, path)) {
+    for (const std::string& line : ExcludeFileLines(*text)) {
+      if (!line.empty()) rules.push_back(ParseExcludeLine(line, must_begin_word));
+      if (each_line) each_line();
+    }
+  }
+  return rules;
+}
+
 ExclusionEditor::ExclusionEditor(platform::FileSystem& files, common::TextSource& texts,
-                                 const scan::ProblemList& problems, RepairWindow& window,
+                                 const scan::ProblemList& problems, ExclusionWindow& window,
                                  platform::MessageBoxes& boxes, const scan::KeptTexts& kept,
                                  std::string file_path)
     : files_(files),
@@ -27,35 +61,16 @@ int ExclusionEditor::Ask(const std::string& text, const char* title_id, unsigned
 
 void ExclusionEditor::LoadExclude() {
   const int load = ++loads_;
-  // Without a file the rules stay as they are: a change that could not be
-  // saved then lasts until the program ends.
-  if (files_.FileExists(file_path_)) {
-    // The rules are read aside: handlers run in the yields, and until the
-    // new rules are shown they must find the rules the list shows.
-    std::vector<scan::ExcludeRule> read;
-    const std::string must_begin_word = MustBeginText(true);
-    // A file that cannot be read leaves no rules; the program goes on.
-    if (const std::optional<std::string> text = ReadExcludeText()) {
-      for (const std::string& line : ExcludeFileLines(*text)) {
-        if (!line.empty()) read.push_back(ParseExcludeLine(line, must_begin_word));
-        window_.PumpMessages();
-      }
-    }
-    // A load started inside a yield read the file later: its rules stand.
-    if (load != loads_) return;
-    window_.ExcludeRulesModel() = std::move(read);
-  }
+  // The rules are read aside: handlers run in the yields, and until the new
+  // rules are shown they must find the rules the list shows. Without a file
+  // the rules stay as they are: a change that could not be saved then lasts
+  // until the program ends.
+  std::optional<std::vector<scan::ExcludeRule>> read =
+      ReadExcludeRules(files_, texts_, file_path_, [this] { window_.PumpMessages(); });
+  // A load started inside a yield read the file later: its rules stand.
+  if (read && load != loads_) return;
+  if (read) window_.ExcludeRulesModel() = std::move(*read);
   window_.ShowExcludeRules();
-}
-
-std::optional<std::string> ExclusionEditor::ReadExcludeText() {
-  std::string bytes;
-  if (!files_.ReadFile(file_path_, &bytes)) return std::nullopt;
-  if (std::optional<std::string> text = Utf8ExcludeFileText(bytes)) return text;
-  // No byte order mark: an older version's file, in the ANSI code page.
-  std::string text;
-  if (!files_.ReadTextFile(file_path_, &text)) return std::nullopt;
-  return text;
 }
 
 std::optional<int> ExclusionEditor::SelectedRule() {
@@ -149,8 +164,7 @@ void ExclusionEditor::RemoveRule() {
 }
 
 std::string ExclusionEditor::MustBeginText(bool must_begin) {
-  return texts_.GetText(must_begin ? "HIVECARE_REGCLEANER_STRING_46"
-                                   : "HIVECARE_REGCLEANER_STRING_47");
+  return texts_.GetText(must_begin ? kMustBeginWordId : kAnywhereWordId);
 }
 
 scan::ExcludeRule ExclusionEditor::NewRule(std::string text, bool must_begin, bool enabled) {

@@ -2,18 +2,29 @@
 // and "Add to exclude list" below the problem list.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "common/text_source.h"
 #include "platform/file_access.h"
 #include "platform/file_system.h"
 #include "platform/message_boxes.h"
-#include "repair/repair_window.h"
+#include "repair/exclusion_window.h"
 #include "scan/kept_texts.h"
 #include "scan/problem_list.h"
 
 namespace repair {
+
+// The rules of the exclusion file at `path`, or nothing when there is no
+// such file; a file that cannot be read gives no rules. A rule's option
+// reads as "must begin" when its column is the word of `texts`' language.
+// `each_line` runs after every line (a window lets itself be redrawn).
+// Reading writes nothing.
+std::optional<std::vector<scan::ExcludeRule>> ReadExcludeRules(
+    platform::FileSystem& files, common::TextSource& texts, const std::string& path,
+    const std::function<void()>& each_line = {});
 
 class ExclusionEditor {
  public:
@@ -21,7 +32,7 @@ class ExclusionEditor {
   // "Add to exclude list" turns a row of `problems`, the list `window`
   // shows, into a rule.
   ExclusionEditor(platform::FileSystem& files, common::TextSource& texts,
-                  const scan::ProblemList& problems, RepairWindow& window,
+                  const scan::ProblemList& problems, ExclusionWindow& window,
                   platform::MessageBoxes& boxes, const scan::KeptTexts& kept,
                   std::string file_path);
 
@@ -43,9 +54,6 @@ class ExclusionEditor {
   void AddRule();
   void EditRule();
   void RemoveRule();
-  // The file's text as UTF-8, whichever way it is written; nothing when it
-  // cannot be read.
-  std::optional<std::string> ReadExcludeText();
   // A message box over the window; returns the answer (platform::MessageAnswer).
   int Ask(const std::string& text, const char* title_id, unsigned style);
   // The rule selected in the list, when it is one of the rules.
@@ -60,7 +68,7 @@ class ExclusionEditor {
   platform::FileSystem& files_;
   common::TextSource& texts_;
   const scan::ProblemList& problems_;
-  RepairWindow& window_;
+  ExclusionWindow& window_;
   platform::MessageBoxes& boxes_;
   const scan::KeptTexts& kept_;
   std::string file_path_;

@@ -1,23 +1,15 @@
-// What repair and the exclusion editing need of the main window: its
-// selection and views (the rows themselves they read in the problem list).
-// The window implements it over its controls; tests with plain data.
+// What a repair needs of the main window: its selection, its message pump
+// and the views it changes (the rows themselves it reads in the problem
+// list). The window implements it over its controls; tidescan and tests
+// with plain data.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "backup/backup_names.h"
-#include "scan/exclude_rule.h"
 
 namespace repair {
-
-// What the exclusion dialog was filled with, or gave back.
-struct ExcludeDialogResult {
-  bool confirmed = false;  // the dialog's Choice was taken as confirmation
-  std::string text;        // txtLocation as typed
-  bool must_begin = false; // chkMustBegin
-};
 
 class RepairWindow {
  public:
@@ -29,16 +21,6 @@ class RepairWindow {
   // Takes the rows at these positions (ascending) out of the problem list
   // and the view in one pass; the rows that stay keep their selection.
   virtual void RemoveProblemRows(const std::vector<int>& positions) = 0;
-  virtual std::optional<int> SelectedProblemRow() = 0;  // the focused/first selected row
-
-  // The exclusion list (lvExclude), in list order.
-  virtual std::vector<scan::ExcludeRule>& ExcludeRulesModel() = 0;
-  virtual void ShowExcludeRules() = 0;                   // mirror the model into lvExclude
-  virtual std::optional<int> SelectedExcludeRule() = 0;
-  virtual void ScrollExcludeRuleIntoView(int index) = 0;
-
-  // The exclusion dialog (frmExcludeLocation), modal, filled with `initial`.
-  virtual ExcludeDialogResult ShowExcludeDialog(const ExcludeDialogResult& initial) = 0;
 
   // Lets the window handle what is queued (repaint, a click on close, ...).
   virtual void PumpMessages() = 0;

@@ -19,10 +19,10 @@ void ScanEngine::AddtoList(std::uint32_t sRootKey, const std::string& sKeyLocati
     }
   }
 
-  window_.AppendProblem(
-      {sRootKey, sKeyLocation, sKeyname, sKeyValue, vType, sReason, read_digest, area_});
   ++problem_count_;
-  window_.SetCountLabel(std::to_string(problem_count_) + kept_.count_suffix);
+  sink_.ProblemFound(
+      {sRootKey, sKeyLocation, sKeyname, sKeyValue, vType, sReason, read_digest, area_},
+      problem_count_);
   StepProgress();
 }
 

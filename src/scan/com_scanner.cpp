@@ -66,7 +66,7 @@ void ScanEngine::ScanComKey(std::uint32_t root, const std::string& path) {
       AddtoList(root, path, value.name, value.text, value.type, entry,
                 value.read_digest);
     }
-    window_.Yield();
+    KeepResponsive();
     if (ScanStopped()) return;
   }
 

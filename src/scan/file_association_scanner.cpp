@@ -21,7 +21,7 @@ void ScanEngine::ScanFileTypes(std::uint32_t root, const std::string& path) {
     if (extension.starts_with('.') && !reader_.ReadValueText(root, extension, "").empty()) {
       ScanExtensionKey(root, extension);
     }
-    window_.Yield();
+    KeepResponsive();
     if (ScanStopped()) return;
   }
 }
@@ -40,12 +40,12 @@ void ScanEngine::ScanExtensionKey(std::uint32_t root, const std::string& path) {
 
   for (std::uint32_t index = 0; index < counts.values; ++index) {
     const ValueText value = reader_.EnumValueText(key.get(), index);
-    window_.SetStatusPanel(2, path + " : " + value.name);
+    sink_.ScanningAt(path + " : " + value.name);
     if (IsBrokenDriveReference(path, value)) {
       AddtoList(root, path, value.name, value.text, value.type, 0,
                 value.read_digest);
     }
-    window_.Yield();
+    KeepResponsive();
     if (ScanStopped()) return;
   }
 

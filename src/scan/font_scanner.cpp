@@ -23,7 +23,7 @@ std::string FontFileCandidate(const std::string& fonts_folder, const std::string
 
 void ScanEngine::ScanFontKey(std::uint32_t root, const std::string& path) {
   if (ScanStopped()) return;
-  window_.Yield();
+  KeepResponsive();
   if (IsClassRegistrationKey(root, path)) return;
 
   const platform::OwnedKey key = reader_.OpenRegKey(root, path);

@@ -84,7 +84,7 @@ void ScanEngine::ScanSubKeysUnlessExcluded(
       if (!parent.empty()) parent = addslash(parent);
       if (!InExcludeList(parent + name)) (this->*scanner)(root, parent + name);
     }
-    window_.Yield();
+    KeepResponsive();
     if (ScanStopped()) return;
   }
 }
@@ -111,7 +111,7 @@ void ScanEngine::WalkKey(std::uint32_t root, const std::string& path) {
       AddtoList(root, path, value.name, value.text, value.type, 0,
                 value.read_digest);
     }
-    window_.Yield();
+    KeepResponsive();
     if (ScanStopped()) return;
   }
   ScanSubKeysUnlessExcluded(root, path, key.get(), counts.subkeys, &ScanEngine::WalkKey);

@@ -7,16 +7,14 @@
 #include <vector>
 #include <string>
 
-#include "common/text_source.h"
 #include "platform/file_system.h"
 #include "platform/registry.h"
 #include "scan/exclusion_match.h"
 #include "scan/file_reference_check.h"
-#include "scan/kept_texts.h"
 #include "scan/registry_reader.h"
 #include "scan/scan_settings.h"
 #include "scan/scan_state.h"
-#include "scan/scan_window.h"
+#include "scan/scan_sink.h"
 
 namespace scan {
 
@@ -24,9 +22,9 @@ class ScanEngine {
  public:
   // `settings` is the host's, read as it is at each step: the host keeps it
   // as the user changes it.
+  // The engine shows nothing and makes no text: it tells `sink`.
   ScanEngine(platform::Registry& registry, platform::FileSystem& files,
-             common::TextSource& texts, const ScanSettings& settings, ScanWindow& window,
-             const KeptTexts& kept);
+             const ScanSettings& settings, ScanSink& sink);
 
   // A press on the scan button (or the scan-now link): starts a scan when
   // none runs, otherwise asks the running one to stop; either way it ends
@@ -79,6 +77,8 @@ class ScanEngine {
 
  private:
   void StepProgress();
+  // Lets the host handle what is queued; a host that answers no asks the stop.
+  void KeepResponsive();
   void RunAreas();
   // `ends_run`: this press started the scan, so its closing steps end it.
   void CloseScan(bool ends_run);
@@ -105,10 +105,8 @@ class ScanEngine {
 
   RegistryReader reader_;
   FileReferenceCheck check_;
-  common::TextSource& texts_;
   const ScanSettings& settings_;
-  ScanWindow& window_;
-  const KeptTexts& kept_;
+  ScanSink& sink_;
   ExclusionMatch exclusion_match_;
   bool running_ = false;
   StopToken stop_;

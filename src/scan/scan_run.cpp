@@ -12,14 +12,8 @@
 namespace scan {
 
 ScanEngine::ScanEngine(platform::Registry& registry, platform::FileSystem& files,
-                       common::TextSource& texts, const ScanSettings& settings,
-                       ScanWindow& window, const KeptTexts& kept)
-    : reader_(registry),
-      check_(files),
-      texts_(texts),
-      settings_(settings),
-      window_(window),
-      kept_(kept) {}
+                       const ScanSettings& settings, ScanSink& sink)
+    : reader_(registry), check_(files), settings_(settings), sink_(sink) {}
 
 ScanState ScanEngine::state() const {
   if (!running_) return ScanState::kIdle;
@@ -35,7 +29,15 @@ void ScanEngine::BeginRun() {
 void ScanEngine::StepProgress() {
   progress_ += 3;
   if (progress_ > 95) progress_ = 1;
-  window_.SetProgress(progress_);
+  sink_.Progress(progress_);
+}
+
+// A host's no stops a running scan as a second press does, and the host
+// hears that it left running.
+void ScanEngine::KeepResponsive() {
+  if (sink_.MayGoOn() || state() != ScanState::kRunning) return;
+  RequestStop();
+  sink_.StateChanged(state());
 }
 
 void ScanEngine::ScanKey(const std::string& skey) {
@@ -84,10 +86,10 @@ void ScanEngine::RunAreas() {
   } const memory(check_);
 
   StepProgress();
-  window_.ClearProblems();
-  window_.Yield();
+  sink_.ScanStarts();
+  KeepResponsive();
   BeginRun();
-  window_.ScanStateChanged(state());
+  sink_.StateChanged(state());
   problem_count_ = 0;
 
   // The areas as checked when the scan starts (a handler in a yield may change them).
@@ -104,53 +106,35 @@ void ScanEngine::RunAreas() {
   for (const ScanArea& area : areas) {
     if (area.checked) {
       area_scanned = true;
-      window_.Yield();
-      window_.BeginArea(area.code);
+      KeepResponsive();
+      sink_.AreaBegins(area.code);
       ScanKey(area.code);
-      window_.Yield();
+      KeepResponsive();
     }
     if (ScanStopped()) break;
   }
   current_user_software_.clear();
-  if (!area_scanned) window_.ShowMessage(kept_.no_area, "", platform::kMbOk);
+  if (!area_scanned) sink_.NoAreaChecked();
 }
 
 void ScanEngine::CloseScan(bool ends_run) {
   progress_ = 1;
-  window_.SetProgress(progress_);
-  window_.ShowProgress(false);
-  window_.SetBusyCursor(false);
-  for (const int link : {5, 6, 1, 3, 4}) window_.EnableLink(link, true);
-  window_.StopClip();
-  window_.ShowMessage(texts_.GetText("HIVECARE_REGCLEANER_STRING_91"),
-                      texts_.GetText("HIVECARE_REGCLEANER_STRING_92"),
-                      platform::kMbOk | platform::kMbIconInformation);
-  window_.EnableProblemList(true);
-
-  const std::string count = std::to_string(problem_count_);
-  window_.SetStatusPanel(1, kept_.panel1_prefix + count);
-  window_.SetCountLabel(count + kept_.count_suffix);
-  window_.SetStatusPanel(2, kept_.panel2_prefix + count);
+  sink_.Progress(progress_);
+  sink_.PressEnded(problem_count_);
 
   // The press that ends a running scan (its own end, or the second press)
-  // tells the window; one after a stop changes nothing it shows.
+  // tells the host; one after a stop changes nothing it shows.
   const bool was_running = state() == ScanState::kRunning;
   if (ends_run) {
     EndRun();
   } else {
     RequestStop();
   }
-  if (was_running) window_.ScanStateChanged(state());
+  if (was_running) sink_.StateChanged(state());
 }
 
 void ScanEngine::OnScanPressed() {
-  window_.PlayClip(window_.ProgramFolder() + "\\clock.avi");
-  window_.ShowProgress(true);
-  window_.SetBusyCursor(true);
-  window_.EnableProblemList(false);
-  window_.EnableLink(1, false);
-  window_.EnableLink(3, false);
-
+  sink_.PressBegins();
   const bool starts = state() == ScanState::kIdle;
   if (starts) RunAreas();
   CloseScan(starts);

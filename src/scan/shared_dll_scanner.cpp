@@ -21,19 +21,19 @@ void ScanEngine::ScanSharedDlls(std::uint32_t root, const std::string& path) {
       AddtoList(root, path, value.name, value.text, value.type, 10,
                 value.read_digest);
     }
-    window_.Yield();
+    KeepResponsive();
     if (ScanStopped()) return;
   }
 
   std::string parent = path;  // gains its "\" at the first named sub-key
   for (std::uint32_t index = 0; index < counts.subkeys; ++index) {
     const std::string name = reader_.EnumSubKeyName(key.get(), index);
-    window_.SetStatusPanel(2, parent + " : " + name);
+    sink_.ScanningAt(parent + " : " + name);
     if (!name.empty()) {
       if (!parent.empty()) parent = addslash(parent);
       ScanSharedDlls(root, parent + name);
     }
-    window_.Yield();
+    KeepResponsive();
     if (ScanStopped()) return;
   }
 }

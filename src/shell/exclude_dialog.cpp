@@ -6,7 +6,7 @@
 #include "platform/win32/dpi.h"
 #include "platform/win32/window_icon.h"
 #include "repair/exclude_text_check.h"
-#include "scan/scan_window.h"
+#include "platform/message_boxes.h"
 #include "shell/controls.h"
 #include "shell/focus.h"
 #include "shell/message_pump.h"

@@ -9,7 +9,7 @@
 
 #include "common/text_source.h"
 #include "platform/message_boxes.h"
-#include "repair/repair_window.h"
+#include "repair/exclusion_window.h"
 #include "shell/base_window.h"
 #include "shell/designed_controls.h"
 #include "shell/display_changes.h"

@@ -35,7 +35,8 @@ MainWindow::MainWindow(platform::Registry& registry, platform::FileSystem& files
       program_folder_(std::move(program_folder)),
       fonts_(layout_.dpi()),
       link_art_(layout_.dpi()),
-      engine_(registry, files, texts, settings_, *this, kept_),
+      scan_presenter_(*this, texts, kept_, program_folder_),
+      engine_(registry, files, settings_, scan_presenter_),
       repairer_(registry, files, texts, problems_, *this, boxes, kept_,
                 backup::BackupFolder(program_folder_)),
       exclusions_(files, texts, problems_, *this, boxes, kept_,
@@ -401,26 +402,17 @@ void MainWindow::Recolour() {
   MakeBackground();
 }
 
-// scan::ScanWindow
+// scan::ScanView
 
-// A running scan shows its stop caption on the button and the link; one
-// that ended or was asked to stop, the start caption and "scan again".
-void MainWindow::ScanStateChanged(scan::ScanState state) {
-  if (state == scan::ScanState::kRunning) {
-    SetCaption(kCmdScan, kept_.stop_caption);
-    SetCaption(LinkId(0), kept_.stop_caption);
-    return;
-  }
-  SetCaption(kCmdScan, kept_.idle_caption);
-  SetCaption(LinkId(0), kept_.scan_done_link);
-  SetBusyCursor(false);
-  StopClip();
+void MainWindow::SetScanCaptions(const std::string& button, const std::string& link) {
+  SetCaption(kCmdScan, button);
+  SetCaption(LinkId(0), link);
 }
 
 // A scan yields after every value. Its new rows show about once a second,
 // when the pump is about to run: counting and drawing are the list's costly
 // steps (its texts it asks for only as it draws them).
-void MainWindow::Yield() {
+void MainWindow::KeepResponsive() {
   if (pump_.Due()) {
     if (problem_count_stale_ && GetTickCount64() - problems_drawn_at_ >= kProblemDrawInterval) {
       ShowProblemCount();
@@ -428,7 +420,7 @@ void MainWindow::Yield() {
     }
     ShowPendingProgress();
   }
-  pump_.Yield();
+  pump_.PumpWhenDue();
 }
 
 bool MainWindow::Scanning() { return !IsWindowEnabled(control(kLvInvalidLoc)); }

@@ -1,14 +1,15 @@
 // tidemark's main window (frmRegCleaner): the problem list a scan fills,
 // the scan button, the count line, the links and the two pages laid over
 // the list. It is the view of the scan, the repair and the exclusion list,
-// and holds the problem list (scan::ProblemList) they share: they reach the
-// controls only through scan::ScanWindow and repair::RepairWindow, and each
+// and holds the problem list (scan::ProblemList) they share. The scan
+// engine tells a presenter (scan::ScanPresenter) what happens, which draws
+// it through scan::ScanView; the repair and the exclusion editor reach the
+// controls through repair::RepairWindow and repair::ExclusionWindow. Each
 // runs inside the click handler that starts it.
 #pragma once
 
 #include <windows.h>
 #include <commctrl.h>
-#undef Yield  // an empty macro of 16-bit Windows that would swallow ScanWindow::Yield
 
 #include <map>
 #include <memory>
@@ -21,12 +22,14 @@
 #include "platform/message_boxes.h"
 #include "platform/registry.h"
 #include "repair/exclusion_list.h"
+#include "repair/exclusion_window.h"
 #include "repair/repair.h"
 #include "repair/repair_window.h"
 #include "scan/kept_texts.h"
 #include "scan/problem_list.h"
 #include "scan/scan_engine.h"
-#include "scan/scan_window.h"
+#include "scan/scan_presenter.h"
+#include "scan/scan_view.h"
 #include "platform/win32/single_instance.h"
 #include "shell/background.h"
 #include "shell/base_window.h"
@@ -74,8 +77,9 @@ constexpr int LinkId(int index) { return kLinks + index; }
 struct PageDesign;
 
 class MainWindow : public BaseWindow<MainWindow>,
-                   public scan::ScanWindow,
+                   public scan::ScanView,
                    public repair::RepairWindow,
+                   public repair::ExclusionWindow,
                    private StartPageOwner,
                    private DisplayFollower {
  public:
@@ -108,10 +112,14 @@ class MainWindow : public BaseWindow<MainWindow>,
 
   LRESULT HandleMessage(UINT msg, WPARAM wparam, LPARAM lparam);
 
-  // scan::ScanWindow (Yield, ShowMessage and SetCountLabel serve
+  // Draws the scan button's and the scan-now link's captions, and the busy
+  // signs, as a scan in `state` shows them.
+  void ShowScanState(scan::ScanState state) { scan_presenter_.StateChanged(state); }
+
+  // scan::ScanView (KeepResponsive and SetCountLabel serve
   // repair::RepairWindow too)
-  void ScanStateChanged(scan::ScanState state) override;
-  void Yield() override;
+  void SetScanCaptions(const std::string& button, const std::string& link) override;
+  void KeepResponsive() override;
   void ClearProblems() override;
   void AppendProblem(const scan::ProblemEntry& entry) override;
   void EnableProblemList(bool enabled) override;
@@ -124,7 +132,6 @@ class MainWindow : public BaseWindow<MainWindow>,
   void StopClip() override;
   void EnableLink(int index, bool enabled) override;
   int ShowMessage(const std::string& text, const std::string& title, unsigned style) override;
-  std::string ProgramFolder() override { return program_folder_; }
 
   // The scan settings as the controls show them (chkSkipCDLan, lvLocations
   // and lvExclude, in list order): kept as each control changes.
@@ -133,22 +140,23 @@ class MainWindow : public BaseWindow<MainWindow>,
   const std::vector<scan::ScanArea>& ScanAreas() const { return settings_.areas; }
   const std::vector<scan::ExcludeRule>& ExcludeRules() const { return settings_.exclusions; }
 
-  // repair::RepairWindow
+  // repair::RepairWindow and repair::ExclusionWindow (the problem rows,
+  // the pump and the message owner serve both)
   std::vector<int> SelectedProblemRows() override;
   void RemoveProblemRows(const std::vector<int>& positions) override;
   std::optional<int> SelectedProblemRow() override;
+  void PumpMessages() override { KeepResponsive(); }
+  void* MessageOwner() override { return hwnd(); }
+  backup::Moment Now() override;
+  bool RepairStopped() override { return close_after_repair_; }
+  void HideMainWindow() override;
+  void ShowStartPage() override;
   std::vector<scan::ExcludeRule>& ExcludeRulesModel() override { return settings_.exclusions; }
   void ShowExcludeRules() override;
   std::optional<int> SelectedExcludeRule() override;
   void ScrollExcludeRuleIntoView(int index) override;
   repair::ExcludeDialogResult ShowExcludeDialog(
       const repair::ExcludeDialogResult& initial) override;
-  void HideMainWindow() override;
-  void PumpMessages() override { Yield(); }
-  void* MessageOwner() override { return hwnd(); }
-  backup::Moment Now() override;
-  bool RepairStopped() override { return close_after_repair_; }
-  void ShowStartPage() override;
 
  private:
   // main_window_layout.cpp: the design, control by control.
@@ -286,6 +294,7 @@ class MainWindow : public BaseWindow<MainWindow>,
   FocusMemory focus_memory_;
 
   scan::KeptTexts kept_;
+  scan::ScanPresenter scan_presenter_;
   scan::ScanEngine engine_;
   repair::Repairer repairer_;
   repair::ExclusionEditor exclusions_;

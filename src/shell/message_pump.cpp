@@ -4,7 +4,7 @@
 
 namespace shell {
 
-void MessagePump::Yield() {
+void MessagePump::PumpWhenDue() {
   if (skip_next_) {
     skip_next_ = false;
     return;

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <windows.h>
-#undef Yield  // an empty macro of 16-bit Windows that would swallow ours
 
 #include <chrono>
 
@@ -17,17 +16,17 @@ class MessagePump {
   // Handles everything queued, at most once per interval. A PeekMessage costs
   // tens of microseconds under Wine and a scan yields after every value, so
   // between pumps a call costs only a clock read. The first call pumps.
-  void Yield();
+  void PumpWhenDue();
   // Handles everything queued now.
   void Pump();
-  // True when the next Yield pumps.
+  // True when the next PumpWhenDue pumps.
   bool Due() const { return !skip_next_ && Clock::now() >= next_pump_; }
   // Counts now as a pump: the message being handled was just taken from the
-  // queue, so what follows at once need not look again. The next Yield does
-  // not pump however long it takes to come, so a second press meets a
-  // running scan, not one that has yet to set its stop caption (the scan's
-  // first yield comes before that, and on a loaded machine more than one
-  // interval after the press).
+  // queue, so what follows at once need not look again. The next
+  // PumpWhenDue does not pump however long it takes to come, so a second
+  // press meets a running scan, not one that has yet to set its stop
+  // caption (the scan's first yield comes before that, and on a loaded
+  // machine more than one interval after the press).
   void Defer() {
     next_pump_ = Clock::now() + interval_;
     skip_next_ = true;

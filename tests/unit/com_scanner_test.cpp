@@ -104,7 +104,7 @@ TEST_F(ComScannerTest, JudgesEachValueByTheFirstRuleWhoseConditionHolds) {
     for (const std::string& target : c.registered) registry.AddKey(kClassesRoot, target);
     settings.exclusions = c.rules;
     window.problems.clear();
-    scan::ScanEngine engine{registry, files, texts, settings, window, kept};
+    scan::ScanEngine engine{registry, files, settings, presenter};
     engine.BeginRun();
     engine.ScanComKey(kLocalMachine, kClasses);
 

@@ -18,6 +18,7 @@
 #include "fakes/faulty_registry.h"
 #include "fakes/reg_file_reader.h"
 #include "fakes/registry_dump.h"
+#include "fakes/row_sink.h"
 #include "fakes/scripted_repair_window.h"
 #include "platform/memory_file_system.h"
 #include "platform/memory_registry.h"
@@ -93,7 +94,7 @@ class FaultFixture : public testing::Test {
   // Scans kKey as a scan in progress does, and lists its rows for the repair.
   void Scan() {
     const scan::ScanSettings settings;
-    scan::ScanEngine engine(scanning, files, texts, settings, scan_window, kept);
+    scan::ScanEngine engine(scanning, files, settings, scan_window);
     engine.BeginRun();
     engine.WalkKey(kCurrentUser, kKey);
     for (const scan::ProblemEntry& row : scan_window.problems) repair_window.problems.Append(row);
@@ -150,7 +151,7 @@ class FaultFixture : public testing::Test {
   fakes::FaultyFileSystem files;
   fakes::EchoTextSource texts;
   const scan::KeptTexts kept = scan::KeptTexts::Load(texts);
-  fakes::ScriptedScanWindow scan_window;
+  fakes::RowSink scan_window;
   fakes::ScriptedRepairWindow repair_window;
   std::string undo_file;
 };

@@ -12,6 +12,7 @@
 #include "common/utf16.h"
 #include "fakes/random_registry.h"
 #include "fakes/repair_exactness.h"
+#include "fakes/row_sink.h"
 #include "fakes/scan_fixture.h"
 #include "platform/memory_file_system.h"
 #include "platform/memory_registry.h"
@@ -61,14 +62,14 @@ class RandomRepair {
   // the tree is HKEY_USERS\<SID>) or both, and rows of the other scanners
   // among its rows.
   std::vector<scan::ProblemEntry> Scan() {
-    fakes::ScriptedScanWindow window;
+    fakes::RowSink window;
     scan::ScanSettings settings;
     settings.areas = scan::DefaultScanAreas(scan_texts_);
     const std::uint64_t areas = maker_.Below(3);
     for (scan::ScanArea& area : settings.areas) {
       area.checked = (area.code == "HKCU" && areas != 1) || (area.code == "HKU" && areas != 0);
     }
-    scan::ScanEngine engine(registry_, files_, scan_texts_, settings, window, scan_kept_);
+    scan::ScanEngine engine(registry_, files_, settings, window);
     engine.OnScanPressed();
     fakes::AddRowsOfOtherScanners(maker_, before_, &window.problems);
     fakes::SortByRandomColumn(maker_, &window.problems);
@@ -101,7 +102,6 @@ class RandomRepair {
   platform::MemoryRegistry registry_;
   platform::MemoryFileSystem files_;
   fakes::MapTextSource scan_texts_ = fakes::EnglishTexts();
-  const scan::KeptTexts scan_kept_ = scan::KeptTexts::Load(scan_texts_);
   fakes::RawTree before_;
 };
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "fakes/row_sink.h"
 #include "fakes/scan_fixture.h"
 
 namespace {
@@ -150,10 +151,11 @@ TEST_F(ScanRunTest, EachScanAsksAboutAPathOnce) {
 TEST_F(ScanRunTest, WithoutTheLanguageLibraryTheScanStillRuns) {
   fakes::MapTextSource no_texts;
   const scan::KeptTexts empty = scan::KeptTexts::Load(no_texts);
-  fakes::ScriptedScanWindow bare;  // its captions are the empty texts as well
+  fakes::ScriptedScanView bare;  // its captions are the empty texts as well
+  scan::ScanPresenter bare_presenter(bare, no_texts, empty, bare.program_folder);
   scan::ScanSettings all_areas;
   all_areas.areas = scan::DefaultScanAreas(no_texts);
-  scan::ScanEngine bare_engine(registry, files, no_texts, all_areas, bare, empty);
+  scan::ScanEngine bare_engine(registry, files, all_areas, bare_presenter);
   SeedBroken(2);
 
   bare_engine.OnScanPressed();
@@ -206,6 +208,34 @@ TEST_F(ScanRunTest, TheStateFollowsTheScan) {
   EXPECT_EQ(seen.back(), scan::ScanState::kStopping);
   EXPECT_NE(std::find(seen.begin(), seen.end(), scan::ScanState::kRunning), seen.end());
   EXPECT_TRUE(engine.ScanStopped());
+}
+
+// A host without a window (tidescan on Ctrl+C) stops a scan by answering
+// no when the engine asks whether it may go on: the scan ends as a second
+// press ends it, keeping the rows found so far, and the next press scans
+// again from the start.
+TEST_F(ScanRunTest, AHostThatSaysNoStopsTheScan) {
+  struct StoppingSink : fakes::RowSink {
+    std::size_t stop_after = 0;
+    std::vector<scan::ScanState> ended;
+    bool MayGoOn() override { return problems.size() < stop_after; }
+    void StateChanged(scan::ScanState state) override {
+      if (state != scan::ScanState::kRunning) ended.push_back(state);
+    }
+  } sink;
+  SeedBroken(5);
+  CheckAreas({"HKCU", "HKU"});
+  scan::ScanEngine stopped(registry, files, settings, sink);
+
+  sink.stop_after = 2;
+  stopped.OnScanPressed();
+  EXPECT_EQ(sink.problems.size(), 2u);
+  EXPECT_EQ(stopped.state(), scan::ScanState::kIdle);
+  EXPECT_EQ(sink.ended, (std::vector<scan::ScanState>{scan::ScanState::kStopping}));
+
+  sink.stop_after = 100;
+  stopped.OnScanPressed();
+  EXPECT_EQ(sink.problems.size(), 5u) << "the next scan starts anew";
 }
 
 struct Dispatch {

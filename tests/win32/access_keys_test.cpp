@@ -169,7 +169,7 @@ TEST_P(AccessKeysTest, AreUniqueInTidemarksWindows) {
   for (const scan::ScanState state :
        {scan::ScanState::kRunning, scan::ScanState::kStopping, scan::ScanState::kIdle}) {
     SCOPED_TRACE(static_cast<int>(state));
-    window.ScanStateChanged(state);
+    window.ShowScanState(state);
     const KeyOwners main = KeysOf(window.hwnd());
     EXPECT_EQ(Shared(main), "") << "main window";
     // The scan button, the exclusion page's three buttons and the two

@@ -11,7 +11,7 @@
 #include "platform/win32/phrasebook_texts.h"
 #include "platform/win32/win32_file_system.h"
 #include "platform/win32/win32_registry.h"
-#include "scan/headless_scan_window.h"
+#include "fakes/row_sink.h"
 #include "scan/kept_texts.h"
 #include "scan/scan_engine.h"
 
@@ -44,17 +44,6 @@ constexpr char kFontsFolderFont[] = "suitetest-present.ttf";
 constexpr const char* kAreas[] = {"COM", "IFA", "DLL", "FONT"};
 
 // The window side of a scan that runs to its end.
-class PlainScanWindow : public scan::HeadlessScanWindow {
- public:
-  Rows rows;
-
-  void Yield() override {}
-  void ClearProblems() override { rows.clear(); }
-  void AppendProblem(const scan::ProblemEntry& entry) override { rows.push_back(entry); }
-  int ShowMessage(const std::string&, const std::string&, unsigned) override { return platform::kIdOk; }
-  std::string ProgramFolder() override { return {}; }
-};
-
 std::wstring Wide(const std::string& text) { return std::wstring(text.begin(), text.end()); }
 
 class SpecialScannersTest : public testing::Test {
@@ -69,12 +58,12 @@ class SpecialScannersTest : public testing::Test {
 
   // Rows of a scan of one area.
   Rows Scan(const std::string& area) {
-    PlainScanWindow window;
+    fakes::RowSink sink;
     const scan::ScanSettings settings;
-    scan::ScanEngine engine(registry, files, texts, settings, window, kept);
+    scan::ScanEngine engine(registry, files, settings, sink);
     engine.BeginRun();
     engine.ScanKey(area);
-    return window.rows;
+    return sink.problems;
   }
 
   void SetString(std::uint32_t root, const std::string& path, const std::string& name,

@@ -18,7 +18,7 @@
 #include "saved_state.h"
 #include "fakes/random_registry.h"
 #include "fakes/repair_exactness.h"
-#include "fakes/scripted_scan_window.h"
+#include "fakes/row_sink.h"
 #include "platform/win32/program_folder.h"
 #include "platform/win32/text_convert.h"
 #include "platform/win32/win32_file_system.h"
@@ -91,11 +91,9 @@ class RepairRandomTest : public ::testing::Test {
   // as HKU does (below HKEY_USERS\<SID>).
   std::vector<scan::ProblemEntry> Scan(fakes::RandomRegistryMaker& maker,
                                        const fakes::RawTree& before) {
-    fakes::EchoTextSource texts;
-    const scan::KeptTexts kept = scan::KeptTexts::Load(texts);
-    fakes::ScriptedScanWindow window;
+    fakes::RowSink window;
     const scan::ScanSettings settings;
-    scan::ScanEngine engine(registry_, files_, texts, settings, window, kept);
+    scan::ScanEngine engine(registry_, files_, settings, window);
     engine.BeginRun();  // a scan runs
     if (maker.OneIn(2)) {
       engine.WalkKey(kCurrentUser, kBase);

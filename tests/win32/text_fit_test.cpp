@@ -449,7 +449,7 @@ TEST_P(TextFitTest, TidemarksWindowsShowEveryTextWhole) {
   CheckAtEachDpi("main window", window.hwnd());
   for (const auto [state, name] : {std::pair{scan::ScanState::kRunning, "running"},
                                    std::pair{scan::ScanState::kIdle, "idle"}}) {
-    window.ScanStateChanged(state);
+    window.ShowScanState(state);
     CheckAtEachDpi(std::string("main window (") + name + ")", window.hwnd());
   }
 

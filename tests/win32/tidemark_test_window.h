@@ -22,7 +22,6 @@
 #include "platform/win32/text_convert.h"
 #include "platform/win32/win32_file_system.h"
 #include "platform/win32/win32_registry.h"
-#include "scan/scan_window.h"
 #include "platform/win32/program_folder.h"
 #include "shell/controls.h"
 #include "shell/exclude_dialog.h"

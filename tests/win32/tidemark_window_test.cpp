@@ -123,7 +123,7 @@ TEST_F(TidemarkWindowTest, ScanChoicesComeFromTheControls) {
   EXPECT_TRUE(window_->ExcludeRules().empty());
 }
 
-// The pump behind ScanWindow::Yield.
+// The pump behind the window's KeepResponsive.
 class MessagePumpTest : public ::testing::Test {
  protected:
   static LRESULT CALLBACK Count(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
@@ -147,14 +147,14 @@ class MessagePumpTest : public ::testing::Test {
   HWND target_ = nullptr;
 };
 
-TEST_F(MessagePumpTest, YieldHandlesTheQueueAtMostOncePerInterval) {
+TEST_F(MessagePumpTest, PumpWhenDueHandlesTheQueueAtMostOncePerInterval) {
   shell::MessagePump pump(std::chrono::hours(1));
   PostMessageW(target_, WM_APP, 0, 0);
-  pump.Yield();  // the first yield pumps
+  pump.PumpWhenDue();  // the first yield pumps
   EXPECT_EQ(handled, 1);
 
   PostMessageW(target_, WM_APP, 0, 0);
-  pump.Yield();  // within the interval: only a clock read
+  pump.PumpWhenDue();  // within the interval: only a clock read
   EXPECT_EQ(handled, 1);
   pump.Pump();
   EXPECT_EQ(handled, 2);
@@ -162,7 +162,7 @@ TEST_F(MessagePumpTest, YieldHandlesTheQueueAtMostOncePerInterval) {
   shell::MessagePump eager(std::chrono::milliseconds(0));
   for (int expected : {3, 4}) {
     PostMessageW(target_, WM_APP, 0, 0);
-    eager.Yield();
+    eager.PumpWhenDue();
     EXPECT_EQ(handled, expected);
   }
 }
@@ -171,18 +171,18 @@ TEST_F(MessagePumpTest, DeferCountsAsAPump) {
   shell::MessagePump pump(std::chrono::hours(1));
   pump.Defer();
   PostMessageW(target_, WM_APP, 0, 0);
-  pump.Yield();
+  pump.PumpWhenDue();
   EXPECT_EQ(handled, 0);
 }
 
 // However late it comes, the first yield after a press does not pump.
-TEST_F(MessagePumpTest, DeferSkipsTheNextYieldWhateverItsTime) {
+TEST_F(MessagePumpTest, DeferSkipsTheNextPumpWhateverItsTime) {
   shell::MessagePump pump(std::chrono::milliseconds(0));
   pump.Defer();
   PostMessageW(target_, WM_APP, 0, 0);
-  pump.Yield();
+  pump.PumpWhenDue();
   EXPECT_EQ(handled, 0);
-  pump.Yield();
+  pump.PumpWhenDue();
   EXPECT_EQ(handled, 1);
 }
 

@@ -10,11 +10,12 @@
 #include <vector>
 
 #include "fakes/map_text_source.h"
-#include "fakes/scripted_scan_window.h"
+#include "fakes/scripted_scan_view.h"
 #include "platform/memory_file_system.h"
 #include "platform/memory_registry.h"
 #include "scan/kept_texts.h"
 #include "scan/scan_engine.h"
+#include "scan/scan_presenter.h"
 
 namespace scan {
 
@@ -76,14 +77,14 @@ class ScanFixture : public ::testing::Test {
   platform::MemoryFileSystem files;
   MapTextSource texts = EnglishTexts();
   const scan::KeptTexts kept = scan::KeptTexts::Load(texts);
-  ScriptedScanWindow window = [this] {
-    ScriptedScanWindow at_rest;
-    at_rest.kept = kept;
+  ScriptedScanView window = [this] {
+    ScriptedScanView at_rest;
     at_rest.caption = kept.idle_caption;
     return at_rest;
   }();
+  scan::ScanPresenter presenter{window, texts, kept, window.program_folder};
   scan::ScanSettings settings;  // no area checked, no rules
-  scan::ScanEngine engine{registry, files, texts, settings, window, kept};
+  scan::ScanEngine engine{registry, files, settings, presenter};
 };
 
 }  // namespace fakes

@@ -15,11 +15,11 @@
 #include <vector>
 
 #include "common/text_source.h"
-#include "fakes/scripted_scan_window.h"
+#include "fakes/shown_message.h"
+#include "repair/exclusion_window.h"
 #include "repair/repair_window.h"
 #include "platform/message_boxes.h"
 #include "scan/problem_list.h"
-#include "scan/scan_window.h"
 
 namespace scan {
 
@@ -49,7 +49,9 @@ struct ListedProblem {
   bool selected = false;
 };
 
-class ScriptedRepairWindow : public repair::RepairWindow, public platform::MessageBoxes {
+class ScriptedRepairWindow : public repair::RepairWindow,
+                             public repair::ExclusionWindow,
+                             public platform::MessageBoxes {
  public:
   scan::ProblemList problems;
   std::vector<bool> selected;  // by position in problems

@@ -1,27 +1,21 @@
-// The main window as a scan sees it, held in plain data. Every call but
-// Yield is logged as one line ("EnableLink 5 1"); Yield
-// runs `on_yield`, which is how a test presses the scan button mid-scan.
+// The main window's controls as a scan shows them, held in plain data.
+// Every call but KeepResponsive is logged as one line ("EnableLink 5 1");
+// KeepResponsive runs `on_yield`, which is how a test presses the scan
+// button mid-scan.
 #pragma once
 
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "scan/kept_texts.h"
-#include "scan/scan_window.h"
+#include "fakes/shown_message.h"
+#include "platform/message_boxes.h"
+#include "scan/scan_view.h"
 
 namespace fakes {
 
-struct ShownMessage {
-  std::string text;
-  std::string title;
-  unsigned style = 0;
-  bool operator==(const ShownMessage&) const = default;
-};
-
-class ScriptedScanWindow : public scan::ScanWindow {
+class ScriptedScanView : public scan::ScanView {
  public:
-  scan::KeptTexts kept;  // the captions it draws
   std::string caption;
   std::string link_caption;
   std::vector<scan::ProblemEntry> problems;
@@ -42,18 +36,13 @@ class ScriptedScanWindow : public scan::ScanWindow {
     return found;
   }
 
-  // Draws the captions as the main window does, logged as the calls it makes.
-  void ScanStateChanged(scan::ScanState state) override {
-    const bool running = state == scan::ScanState::kRunning;
-    caption = running ? kept.stop_caption : kept.idle_caption;
-    link_caption = running ? kept.stop_caption : kept.scan_done_link;
+  void SetScanCaptions(const std::string& button, const std::string& link) override {
+    caption = button;
+    link_caption = link;
     log.push_back("SetScanCaption " + caption);
     log.push_back("SetScanLinkCaption " + link_caption);
-    if (running) return;
-    SetBusyCursor(false);
-    StopClip();
   }
-  void Yield() override {
+  void KeepResponsive() override {
     ++yields;
     if (on_yield) on_yield();
   }
@@ -82,7 +71,6 @@ class ScriptedScanWindow : public scan::ScanWindow {
     log.push_back("ShowMessage " + text);
     return platform::kIdOk;
   }
-  std::string ProgramFolder() override { return program_folder; }
 };
 
 }  // namespace fakes
