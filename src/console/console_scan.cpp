@@ -15,31 +15,31 @@
 
 namespace console {
 
-ConsoleScanWindow::ConsoleScanWindow(const ConsoleHost& host, scan::ScanSettings settings,
+ConsoleScanHost::ConsoleScanHost(const ConsoleHost& host, scan::ScanSettings settings,
                                      std::function<void(const std::string& area)> yielded)
     : host_(host), settings_(std::move(settings)), yielded_(std::move(yielded)) {}
 
-void ConsoleScanWindow::ScanStarts() {
+void ConsoleScanHost::ScanStarts() {
   problems_.Clear();
   repaired_.clear();
 }
 
-void ConsoleScanWindow::AreaBegins(const std::string& code) {
+void ConsoleScanHost::AreaBegins(const std::string& code) {
   area_ = code;
   started_areas_.push_back(code);
 }
 
-void ConsoleScanWindow::ProblemFound(const scan::ProblemEntry& entry, int) {
+void ConsoleScanHost::ProblemFound(const scan::ProblemEntry& entry, int) {
   problems_.Append(entry);
   repaired_.push_back(false);
 }
 
-bool ConsoleScanWindow::MayGoOn() {
+bool ConsoleScanHost::MayGoOn() {
   if (yielded_) yielded_(area_);
   return !stop_requested();
 }
 
-int ConsoleScanWindow::Show(void*, const std::string& text, const std::string&, unsigned style) {
+int ConsoleScanHost::Show(void*, const std::string& text, const std::string&, unsigned style) {
   // The repair's "delete these?": --repair said yes. A question whose
   // default is no (whether to change who may use the Backups folder) is
   // not answered for the user: it is told, and the answer is no.
@@ -52,13 +52,13 @@ int ConsoleScanWindow::Show(void*, const std::string& text, const std::string&, 
   return platform::kIdOk;
 }
 
-std::vector<int> ConsoleScanWindow::SelectedProblemRows() {
+std::vector<int> ConsoleScanHost::SelectedProblemRows() {
   std::vector<int> all(problems_.size());
   for (std::size_t i = 0; i < all.size(); ++i) all[i] = static_cast<int>(i);
   return all;
 }
 
-void ConsoleScanWindow::RemoveProblemRows(const std::vector<int>& positions) {
+void ConsoleScanHost::RemoveProblemRows(const std::vector<int>& positions) {
   for (const int position : positions) repaired_.at(position) = true;
 }
 
@@ -122,34 +122,36 @@ ConsoleScanResult RunConsoleScan(platform::Registry& registry, platform::FileSys
   }
   if (!options.no_exclude) {
     const std::string path = options.exclude_file.value_or(host.program_folder + "\\Exclude.lst");
-    std::optional<std::vector<scan::ExcludeRule>> rules = repair::ReadExcludeRules(files, texts, path);
+    std::optional<std::vector<scan::ExcludeRule>> rules =
+        repair::ReadExcludeRules(files, texts, path);
     if (options.exclude_file && !rules) {
       result.failure = "cannot read the exclusion file " + path;
       return result;
     }
     if (rules) settings.exclusions = std::move(*rules);
   }
-  ConsoleScanWindow window(host, std::move(settings),
-                           [&host, &counting](const std::string& area) {
-                             if (host.progress) host.progress(area, counting.keys_opened());
-                           });
+  ConsoleScanHost scan_host(host, std::move(settings),
+                            [&host, &counting](const std::string& area) {
+                              if (host.progress) host.progress(area, counting.keys_opened());
+                            });
 
-  scan::ScanEngine engine(counting, files, window.settings(), window);
+  scan::ScanEngine engine(counting, files, scan_host.settings(), scan_host);
   // Ctrl+C stops the scan as a second press of the scan button does.
   engine.stop_token().Follow(host.stop);
   engine.reader().set_scan_access(ScanAccessFor(host.process));
   UnreadKeyTally unread;
   engine.reader().set_key_read_observer(
-      [&unread, &window](long status) { unread.Observe(window.area(), status); });
+      [&unread, &scan_host](long status) { unread.Observe(scan_host.area(), status); });
   engine.OnScanPressed();
-  result.summary.complete = !window.stop_requested();
-  SummarizeRights(host.process, chosen, unread.Of(window.started_areas()), &result);
+  result.summary.complete = !scan_host.stop_requested();
+  SummarizeRights(host.process, chosen, unread.Of(scan_host.started_areas()), &result);
 
   if (options.repair && result.summary.complete) {
-    repair::Repairer repairer(counting, files, texts, window.problems(), window, window, kept,
+    repair::Repairer repairer(counting, files, texts, scan_host.problems(), scan_host, scan_host,
+                              kept,
                               options.undo_dir.value_or(backup::BackupFolder(host.program_folder)));
     repairer.GiveFilesToAdministrators(host.administrators_files);
-    const std::size_t shown_before = window.notices().size();
+    const std::size_t shown_before = scan_host.notices().size();
     const repair::RepairOutcome outcome = repairer.Remove(false);
     if (outcome == repair::RepairOutcome::kUndoFailed) {
       result.failure = "cannot write the undo file in " +
@@ -160,18 +162,19 @@ ConsoleScanResult RunConsoleScan(platform::Registry& registry, platform::FileSys
     if (!repairer.undo_file().empty()) result.summary.undo_file = repairer.undo_file();
     // The failure above says why nothing was deleted in the console's words.
     if (outcome != repair::RepairOutcome::kUndoFailed) {
-      result.notices.assign(window.notices().begin() + shown_before, window.notices().end());
+      result.notices.assign(scan_host.notices().begin() + shown_before,
+                            scan_host.notices().end());
     }
   }
 
-  for (const std::string& area : window.started_areas()) {
+  for (const std::string& area : scan_host.started_areas()) {
     result.summary.problems_per_area.emplace_back(area, 0);
   }
-  const scan::ProblemList& problems = window.problems();
+  const scan::ProblemList& problems = scan_host.problems();
   for (int position = 0; position < problems.size(); ++position) {
     result.records.push_back(RecordOf(problems[position], kept));
     if (options.repair && result.failure.empty()) {
-      result.records.back().repaired = window.repaired(position);
+      result.records.back().repaired = scan_host.repaired(position);
     }
     for (auto& [area, count] : result.summary.problems_per_area) {
       if (area == problems[position].area()) ++count;

@@ -70,13 +70,13 @@ int ExitStatusOf(const ConsoleScanResult& result);
 
 // The host side of the engine and the repair: plain data. Its message
 // boxes answer the repair's question with yes and keep the other texts.
-class ConsoleScanWindow : public scan::ScanSink,
+class ConsoleScanHost : public scan::ScanSink,
                           public repair::RepairWindow,
                           public platform::MessageBoxes {
  public:
   // `yielded` runs each time the engine asks whether it may go on, with the
   // current area.
-  ConsoleScanWindow(const ConsoleHost& host, scan::ScanSettings settings,
+  ConsoleScanHost(const ConsoleHost& host, scan::ScanSettings settings,
                     std::function<void(const std::string& area)> yielded);
 
   // The rows the scan found; the repair leaves them all in place.
