@@ -56,6 +56,7 @@ void UndoJournal::CloseKey() {
   key_.Close();
   key_names_.clear();
   key_names_read_ = false;
+  next_name_ = 0;
   file_place_ = Asked::kNot;
 }
 
@@ -89,17 +90,22 @@ bool UndoJournal::FilePlace(std::uint32_t root, std::string_view path, std::uint
 }
 
 std::string UndoJournal::StoredName(std::string_view name) {
-  if (!key_names_read_) {
-    key_names_read_ = true;
-    platform::RegValue value;
-    for (std::uint32_t index = 0;; ++index) {
-      const long status = registry_.EnumValue(key_.get(), index, &value);
-      if (status == platform::kOk) key_names_.emplace(common::UpperAscii(value.name), value.name);
-      else if (status != platform::kMoreData) break;  // a name too long to read is skipped
+  std::string upper = common::UpperAscii(name);
+  if (const auto seen = key_names_.find(upper); seen != key_names_.end()) return seen->second;
+  // The names are read as far as needed, each once for the key: the rows
+  // of one key follow one another, and most name a value as it is stored.
+  platform::RegValue value;
+  while (!key_names_read_) {
+    const long status = registry_.EnumValue(key_.get(), next_name_++, &value);
+    if (status == platform::kMoreData) continue;  // a name too long to read is skipped
+    if (status != platform::kOk) {
+      key_names_read_ = true;
+      break;
     }
+    const auto [stored, added] = key_names_.emplace(common::UpperAscii(value.name), value.name);
+    if (added && stored->first == upper) return stored->second;
   }
-  const auto stored = key_names_.find(common::UpperAscii(name));
-  return stored == key_names_.end() ? std::string(name) : stored->second;
+  return std::string(name);
 }
 
 bool UndoJournal::Read(std::uint32_t root, std::string_view path, std::string_view name,

@@ -156,9 +156,10 @@ class UndoJournal {
   platform::OwnedKey key_;
   std::uint32_t key_root_ = 0;
   std::string key_path_;
-  // The value names of key_, by their upper case; read at the first
-  // StoredName for the key.
+  // The value names of key_ read so far, by their upper case; StoredName
+  // reads on from next_name_ until it finds the name, or all are read.
   std::unordered_map<std::string, std::string> key_names_;
+  std::uint32_t next_name_ = 0;
   bool key_names_read_ = false;
   // key_'s place for the file, asked at the first value saved from it.
   enum class Asked { kNot, kKnown, kUnknown } file_place_ = Asked::kNot;

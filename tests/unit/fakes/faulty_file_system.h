@@ -27,6 +27,8 @@ class FaultyFileSystem : public platform::MemoryFileSystem {
   }
   // Replaces that met the fault.
   int failures() const { return failures_; }
+  // The bytes the last replace that met a write fault wrote before it failed.
+  std::size_t written_before_failure() const { return written_; }
 
   // ReplaceFileWith and ReplaceTextFile come here too: the memory files
   // keep text as it is.
@@ -44,7 +46,9 @@ class FaultyFileSystem : public platform::MemoryFileSystem {
   std::unique_ptr<platform::FileReplaceSteps> ReplaceSteps() override {
     auto steps = MemoryFileSystem::ReplaceSteps();
     if (!chosen_) return steps;
-    return std::make_unique<FailingSteps>(std::move(steps), fault_->step, fault_->written);
+    written_ = 0;
+    return std::make_unique<FailingSteps>(std::move(steps), fault_->step, fault_->written,
+                                          &written_);
   }
 
  private:
@@ -61,8 +65,11 @@ class FaultyFileSystem : public platform::MemoryFileSystem {
   class FailingSteps : public platform::FileReplaceSteps {
    public:
     FailingSteps(std::unique_ptr<platform::FileReplaceSteps> steps, platform::ReplaceStep failing,
-                 std::size_t written_before)
-        : steps_(std::move(steps)), failing_(failing), written_before_(written_before) {}
+                 std::size_t written_before, std::size_t* written)
+        : steps_(std::move(steps)),
+          failing_(failing),
+          written_before_(written_before),
+          written_(written) {}
     bool OpenFolder(const std::string& folder) override {
       return failing_ != platform::ReplaceStep::kFolder && steps_->OpenFolder(folder);
     }
@@ -70,9 +77,9 @@ class FaultyFileSystem : public platform::MemoryFileSystem {
       return failing_ != platform::ReplaceStep::kCreate && steps_->Create(temporary);
     }
     bool Write(const std::string& bytes) override {
-      const bool passes = written_before_ > 0 && written_ + bytes.size() <= written_before_;
+      const bool passes = written_before_ > 0 && *written_ + bytes.size() <= written_before_;
       if (failing_ != platform::ReplaceStep::kWrite || passes) {
-        written_ += bytes.size();
+        *written_ += bytes.size();
         return steps_->Write(bytes);
       }
       steps_->Write(bytes.substr(0, bytes.size() / 2));
@@ -90,12 +97,13 @@ class FaultyFileSystem : public platform::MemoryFileSystem {
     std::unique_ptr<platform::FileReplaceSteps> steps_;
     platform::ReplaceStep failing_;
     std::size_t written_before_;
-    std::size_t written_ = 0;
+    std::size_t* written_;  // the file system's count for this replace
   };
 
   std::optional<Fault> fault_;
   bool chosen_ = false;  // the replace running meets the fault
   int failures_ = 0;
+  std::size_t written_ = 0;
 };
 
 }  // namespace fakes
