@@ -184,42 +184,45 @@ bool UndoJournal::Write(const std::string& folder, const backup::Moment& moment)
   return true;
 }
 
-// The file names each key once, keys in the order their first value
-// written was saved, values in the order they were saved. Only indices are
-// gathered; the text goes to the file as it is made.
-bool UndoJournal::Put(const std::string& path, bool deleted_only) {
+// Each key's place once, keys in the order their first value written was
+// saved, values in the order they were saved: only indices are gathered.
+std::vector<std::uint32_t> UndoJournal::FileOrder(bool deleted_only) const {
   constexpr std::uint32_t kNoBlock = ~std::uint32_t{0};
   std::vector<std::uint32_t> block_of_key(keys_.size(), kNoBlock);
   std::map<std::pair<std::uint32_t, std::string_view>, std::uint32_t> blocks;
-  std::vector<std::uint32_t> block_sizes;
+  std::vector<std::uint32_t> starts;  // the sizes of the blocks, then where each begins
   for (const Entry& entry : saved_) {
     if (deleted_only && !entry.deleted) continue;
     std::uint32_t& block = block_of_key[entry.key];
     if (block == kNoBlock) {
       const SavedKey& key = keys_[entry.key];
       block = blocks.try_emplace({key.file_root, key.file_path}, blocks.size()).first->second;
-      if (block == block_sizes.size()) block_sizes.push_back(0);
+      if (block == starts.size()) starts.push_back(0);
     }
-    ++block_sizes[block];
+    ++starts[block];
   }
-  // The entries block by block, each block in the order saved.
-  std::vector<std::uint32_t> next(block_sizes.size(), 0);
-  for (std::size_t block = 1; block < next.size(); ++block) {
-    next[block] = next[block - 1] + block_sizes[block - 1];
-  }
-  std::vector<std::uint32_t> order(next.empty() ? 0 : next.back() + block_sizes.back());
+  std::uint32_t total = 0;
+  for (std::uint32_t& start : starts) total += std::exchange(start, total);
+  std::vector<std::uint32_t> order(total);
   for (std::uint32_t at = 0; at < saved_.size(); ++at) {
     const Entry& entry = saved_[at];
-    if (!deleted_only || entry.deleted) order[next[block_of_key[entry.key]]++] = at;
+    if (!deleted_only || entry.deleted) order[starts[block_of_key[entry.key]]++] = at;
   }
+  return order;
+}
+
+// The text goes to the file as it is made.
+bool UndoJournal::Put(const std::string& path, bool deleted_only) {
+  const std::vector<std::uint32_t> order = FileOrder(deleted_only);
   const auto write = [&](const platform::ByteSink& sink) {
     RegFileWriter writer(sink);
-    std::uint32_t block = kNoBlock;
+    const SavedKey* block = nullptr;
     for (const std::uint32_t at : order) {
       const Entry& entry = saved_[at];
-      if (block_of_key[entry.key] != block) {
-        block = block_of_key[entry.key];
-        writer.Key(keys_[entry.key].file_root, keys_[entry.key].file_path);
+      const SavedKey& key = keys_[entry.key];
+      if (!block || key.file_root != block->file_root || key.file_path != block->file_path) {
+        block = &key;
+        writer.Key(key.file_root, key.file_path);
       }
       writer.Value(entry.name(), entry.type, entry.data());
     }

@@ -140,6 +140,9 @@ class UndoJournal {
   std::string StoredName(std::string_view name);
   // Keeps `value` (read from the open key `root`\`path`) for the file.
   void Keep(std::uint32_t root, std::string_view path, const SavedValue& value);
+  // The indices in saved_ of the values the file holds (only the deleted
+  // ones when `deleted_only`), in the file's order.
+  std::vector<std::uint32_t> FileOrder(bool deleted_only) const;
   // Writes the saved values (only the deleted ones when `deleted_only`) as
   // the undo file at `path`, a piece at a time, the administrators' when
   // they are to have it.
