@@ -40,6 +40,9 @@ class CountingFileSystem : public platform::FileSystem {
   bool ReplaceFileWith(const std::string& path, const std::string& bytes) override {
     return files_.ReplaceFileWith(path, bytes);
   }
+  bool ReplaceFileFrom(const std::string& path, const platform::ByteSource& source) override {
+    return files_.ReplaceFileFrom(path, source);
+  }
   bool ReadTextFile(const std::string& path, std::string* utf8) override {
     return files_.ReadTextFile(path, utf8);
   }

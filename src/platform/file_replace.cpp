@@ -26,6 +26,12 @@ std::string TemporaryFileOf(const std::string& path, std::uint64_t number) {
 
 bool ReplaceFileInSteps(FileReplaceSteps& steps, const std::string& path,
                         const std::string& bytes, const RandomSource& random) {
+  return ReplaceFileInSteps(
+      steps, path, [&bytes](const ByteSink& sink) { return sink(bytes); }, random);
+}
+
+bool ReplaceFileInSteps(FileReplaceSteps& steps, const std::string& path,
+                        const ByteSource& source, const RandomSource& random) {
   // A name no one can guess: no one can plant a link there before it exists.
   const std::string temporary = TemporaryFileOf(path, random());
   if (!steps.OpenFolder(FolderOf(path))) return false;
@@ -33,7 +39,8 @@ bool ReplaceFileInSteps(FileReplaceSteps& steps, const std::string& path,
     steps.CloseFolder();
     return false;
   }
-  const bool written = steps.Write(bytes) && steps.Flush();
+  const bool written =
+      source([&steps](const std::string& piece) { return steps.Write(piece); }) && steps.Flush();
   steps.Close();
   // The old file stays whole until the move; the move is the one change to it.
   const bool moved = written && steps.Move(temporary, path);

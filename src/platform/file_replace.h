@@ -12,6 +12,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/file_system.h"
+
 namespace platform {
 
 // The steps in the order they run.
@@ -28,6 +30,7 @@ class FileReplaceSteps {
   // Creates `temporary` new and keeps it open; false when anything has that
   // name already (a link included: it is never followed).
   virtual bool Create(const std::string& temporary) = 0;
+  // Appends `bytes` to the created file.
   virtual bool Write(const std::string& bytes) = 0;
   // Puts what was written on the disk.
   virtual bool Flush() = 0;
@@ -60,5 +63,8 @@ std::string TemporaryFileOf(const std::string& path, std::uint64_t number);
 // fails.
 bool ReplaceFileInSteps(FileReplaceSteps& steps, const std::string& path,
                         const std::string& bytes, const RandomSource& random = SystemRandom);
+// The same with the bytes `source` gives, each piece written as it comes.
+bool ReplaceFileInSteps(FileReplaceSteps& steps, const std::string& path,
+                        const ByteSource& source, const RandomSource& random = SystemRandom);
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,13 @@ struct FileEntry {
   bool is_folder = false;
 };
 
+// Takes the next piece of a file being written; false when it could not be
+// written.
+using ByteSink = std::function<bool(const std::string& piece)>;
+// Gives a file's bytes to a sink piece by piece, so that a large file never
+// stands whole in memory; false when a piece could not be made or written.
+using ByteSource = std::function<bool(const ByteSink& sink)>;
+
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
@@ -87,6 +95,10 @@ class FileSystem {
   // link: it fails when the folder of `path` is a link (a junction or any
   // other reparse point) or `path` itself is one.
   virtual bool ReplaceFileWith(const std::string& path, const std::string& bytes) = 0;
+  // ReplaceFileWith the bytes `source` gives, written as they come: the
+  // same temporary file, flush and move, and `path` untouched when the
+  // source or a write fails on the way.
+  virtual bool ReplaceFileFrom(const std::string& path, const ByteSource& source) = 0;
   // A text file in the system's ANSI code page, as UTF-8; false when it
   // cannot be read.
   virtual bool ReadTextFile(const std::string& path, std::string* utf8) = 0;

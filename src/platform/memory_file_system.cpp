@@ -288,7 +288,7 @@ class MemoryFileSystem::Steps : public FileReplaceSteps {
   bool Write(const std::string& bytes) override {
     const auto file = files_.files_.find(temporary_);
     if (file == files_.files_.end()) return false;
-    file->second.bytes = bytes;
+    file->second.bytes += bytes;
     return true;
   }
   bool Flush() override { return files_.files_.count(temporary_) > 0; }
@@ -322,8 +322,12 @@ std::unique_ptr<FileReplaceSteps> MemoryFileSystem::ReplaceSteps() {
 }
 
 bool MemoryFileSystem::ReplaceFileWith(const std::string& path, const std::string& bytes) {
+  return ReplaceFileFrom(path, [&bytes](const ByteSink& sink) { return sink(bytes); });
+}
+
+bool MemoryFileSystem::ReplaceFileFrom(const std::string& path, const ByteSource& source) {
   if (fail_writes_ || Absolute(path).empty()) return false;
-  return ReplaceFileInSteps(*ReplaceSteps(), path, bytes, random_);
+  return ReplaceFileInSteps(*ReplaceSteps(), path, source, random_);
 }
 
 bool MemoryFileSystem::ReadTextFile(const std::string& path, std::string* utf8) {

@@ -57,7 +57,8 @@ class MemoryFileSystem : public FileSystem {
   void AddJunction(const std::string& path);
   // The numbers temporary names are made of (SystemRandom unless set).
   void SetRandom(RandomSource random);
-  // Makes ReplaceFileWith fail, to test that a failed save keeps the old file.
+  // Makes ReplaceFileWith and ReplaceFileFrom fail, to test that a failed
+  // save keeps the old file.
   void FailWrites(bool fail);
   // Number of FileExists, QueryFolder and QueryPath calls so far.
   int QueryCount() const;
@@ -71,6 +72,7 @@ class MemoryFileSystem : public FileSystem {
   std::vector<FileEntry> ListFolder(const std::string& path) override;
   bool ReadFile(const std::string& path, std::string* bytes) override;
   bool ReplaceFileWith(const std::string& path, const std::string& bytes) override;
+  bool ReplaceFileFrom(const std::string& path, const ByteSource& source) override;
   bool ReadTextFile(const std::string& path, std::string* utf8) override;
   bool ReplaceTextFile(const std::string& path, const std::string& utf8) override;
   bool CreateFolder(const std::string& path) override;
@@ -78,7 +80,7 @@ class MemoryFileSystem : public FileSystem {
   bool RemoveFile(const std::string& path) override;
 
  protected:
-  // The steps ReplaceFileWith takes; tests wrap them to make one fail.
+  // The steps ReplaceFileWith and ReplaceFileFrom take; tests wrap them to make one fail.
   virtual std::unique_ptr<FileReplaceSteps> ReplaceSteps();
 
  private:

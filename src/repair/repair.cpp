@@ -98,8 +98,8 @@ RepairOutcome Repairer::Remove(bool selected_only) {
   int changed = 0;
   for (const int position : rows) {
     const scan::ProblemRow& row = problems_[position];
-    if (journal.Save(row.root(), std::string(row.key_path()), std::string(row.value_name()),
-                     row.read_digest()) == UndoJournal::SaveResult::kChanged) {
+    if (journal.Save(row.root(), row.key_path(), row.value_name(), row.read_digest()) ==
+        UndoJournal::SaveResult::kChanged) {
       ++changed;
     }
   }
@@ -121,8 +121,8 @@ RepairOutcome Repairer::Remove(bool selected_only) {
     // Only what the undo file holds may go. A value that is gone (deleted
     // by an earlier row naming the same value, or by someone else since
     // the scan) is as repaired as one deleted now.
-    if (journal.DeleteIfAsSaved(row.root(), std::string(row.key_path()),
-                                std::string(row.value_name())) != ValueState::kOther) {
+    if (journal.DeleteIfAsSaved(row.root(), row.key_path(), row.value_name()) !=
+        ValueState::kOther) {
       repaired.push_back(rows[next]);
     }
     window_.PumpMessages();

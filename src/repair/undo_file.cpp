@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "common/utf16.h"
+#include "platform/file_system.h"
 #include "platform/registry.h"
 #include "scan/scan_engine.h"
 
@@ -111,87 +112,96 @@ std::uint32_t LittleEndianDword(std::string_view data) {
 }
 
 // What follows the "=": `column` is the length of the name and the "=".
-std::u16string DataText(const SavedValue& value, std::size_t column) {
-  if (value.type == platform::kRegSz) {
-    if (const std::optional<std::u16string> text = QuotableText(value.data)) return Quoted(*text);
+std::u16string DataText(std::uint32_t type, std::string_view data, std::size_t column) {
+  if (type == platform::kRegSz) {
+    if (const std::optional<std::u16string> text = QuotableText(data)) return Quoted(*text);
   }
-  if (value.type == platform::kRegDword && value.data.size() == 4) {
-    return u"dword:" + LowerHex(LittleEndianDword(value.data), 8);
+  if (type == platform::kRegDword && data.size() == 4) {
+    return u"dword:" + LowerHex(LittleEndianDword(data), 8);
   }
-  const std::u16string prefix = HexPrefix(value.type);
-  return prefix + WrappedHex(value.data, column + prefix.size());
+  const std::u16string prefix = HexPrefix(type);
+  return prefix + WrappedHex(data, column + prefix.size());
 }
 
-std::u16string ValueLine(const SavedValue& value) {
-  const std::u16string name = (value.name.empty() ? u"@" : Quoted(Utf16(value.name))) + u"=";
-  return name + DataText(value, name.size()) + kLineEnd;
-}
-
-std::u16string KeyLine(const SavedValue& value) {
-  std::string key = scan::HkeyText(value.root);
-  if (!value.key_path.empty()) key += "\\" + value.key_path;
-  return u"[" + Utf16(key) + u"]" + kLineEnd;
-}
-
-// About the bytes `value`'s lines take in the file, a little more rather
-// than less: the file's buffer is reserved once instead of growing to
-// twice its size.
-std::size_t EstimatedBytes(const SavedValue& value) {
-  const std::size_t data = value.type == platform::kRegSz ? value.data.size() + 8
-                           : value.type == platform::kRegDword ? 16
-                                                               : value.data.size() * 3 + 16;
-  return 2 * (value.name.size() + value.key_path.size() + data + 16);
-}
-
-// The units as UTF-16 LE bytes at the end of `bytes`.
-void AppendLe(std::string& bytes, std::u16string_view units) {
-  for (const char16_t unit : units) {
-    bytes += static_cast<char>(unit & 0xFF);
-    bytes += static_cast<char>(unit >> 8);
-  }
-}
+// The pieces a writer gives its sink: large enough that the sink is called
+// seldom, small beside the file.
+constexpr std::size_t kPieceBytes = 64 * 1024;
 
 }  // namespace
+
+RegFileWriter::RegFileWriter(platform::ByteSink sink) : sink_(std::move(sink)) {
+  buffer_.reserve(kPieceBytes + 1024);
+  buffer_ = "\xFF\xFE";
+  Append(std::u16string(kHeader) + kLineEnd + kLineEnd);
+}
+
+void RegFileWriter::Key(std::uint32_t root, std::string_view key_path) {
+  // As regedit: a blank line after the header and after every key's block.
+  if (in_block_) Append(kLineEnd);
+  in_block_ = true;
+  std::string key = scan::HkeyText(root);
+  if (!key_path.empty()) {
+    key += '\\';
+    key += key_path;
+  }
+  Append(u"[" + Utf16(key) + u"]" + kLineEnd);
+}
+
+void RegFileWriter::Value(std::string_view name, std::uint32_t type, std::string_view data) {
+  const std::u16string named = (name.empty() ? u"@" : Quoted(Utf16(name))) + u"=";
+  Append(named + DataText(type, data, named.size()) + kLineEnd);
+}
+
+bool RegFileWriter::Finish() {
+  if (in_block_) Append(kLineEnd);
+  in_block_ = false;
+  Pass();
+  return written_;
+}
+
+// The units as UTF-16 LE bytes; a full piece goes to the sink.
+void RegFileWriter::Append(std::u16string_view units) {
+  for (const char16_t unit : units) {
+    buffer_ += static_cast<char>(unit & 0xFF);
+    buffer_ += static_cast<char>(unit >> 8);
+  }
+  if (buffer_.size() >= kPieceBytes) Pass();
+}
+
+// After a failed write nothing more is written: the file is lost anyway.
+void RegFileWriter::Pass() {
+  if (written_ && !buffer_.empty()) written_ = sink_(buffer_);
+  buffer_.clear();
+}
 
 bool CanSaveInRegFile(const SavedValue& value) {
   return IsImportableRoot(value.root) && IsCarriedText(value.key_path) &&
          HasNoEmptyStep(value.key_path) && IsCarriedText(value.name) && ImportKeepsData(value);
 }
 
-std::string RegFileBytesOf(const std::vector<const SavedValue*>& values) {
+std::string RegFileBytes(const std::vector<SavedValue>& values) {
   // The values of each key in the order given, the keys in the order they
-  // first appear; only indices are gathered, the text goes straight into
-  // the one buffer (an undo file may hold a hundred thousand values).
-  std::vector<std::vector<std::size_t>> blocks;
+  // first appear.
+  std::vector<std::vector<const SavedValue*>> blocks;
   std::map<std::pair<std::uint32_t, std::string_view>, std::size_t> block_of_key;
-  for (std::size_t at = 0; at < values.size(); ++at) {
-    const SavedValue& value = *values[at];
+  for (const SavedValue& value : values) {
     if (!CanSaveInRegFile(value)) continue;
     const auto [found, added] =
         block_of_key.try_emplace({value.root, value.key_path}, blocks.size());
     if (added) blocks.emplace_back();
-    blocks[found->second].push_back(at);
+    blocks[found->second].push_back(&value);
   }
-  // As regedit: a blank line after the header and after every key's block.
-  std::size_t estimate = 128;
-  for (const SavedValue* value : values) estimate += EstimatedBytes(*value);
   std::string bytes;
-  bytes.reserve(estimate);
-  bytes = "\xFF\xFE";
-  AppendLe(bytes, std::u16string(kHeader) + kLineEnd + kLineEnd);
-  for (const std::vector<std::size_t>& block : blocks) {
-    AppendLe(bytes, KeyLine(*values[block.front()]));
-    for (const std::size_t at : block) AppendLe(bytes, ValueLine(*values[at]));
-    AppendLe(bytes, kLineEnd);
+  RegFileWriter writer([&bytes](const std::string& piece) {
+    bytes += piece;
+    return true;
+  });
+  for (const std::vector<const SavedValue*>& block : blocks) {
+    writer.Key(block.front()->root, block.front()->key_path);
+    for (const SavedValue* value : block) writer.Value(value->name, value->type, value->data);
   }
+  writer.Finish();
   return bytes;
-}
-
-std::string RegFileBytes(const std::vector<SavedValue>& values) {
-  std::vector<const SavedValue*> pointers;
-  pointers.reserve(values.size());
-  for (const SavedValue& value : values) pointers.push_back(&value);
-  return RegFileBytesOf(pointers);
 }
 
 }  // namespace repair

@@ -5,7 +5,10 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "platform/file_system.h"
 
 namespace repair {
 
@@ -33,13 +36,38 @@ struct SavedValue {
 //   crashes on a single byte, losing every value after it).
 bool CanSaveInRegFile(const SavedValue& value);
 
-// The bytes of a .reg file that puts `values` back when imported: UTF-16 LE
-// with BOM, "Windows Registry Editor Version 5.00", CR LF line ends, one
-// [key] block per key (root and path spelled alike) in the order keys first
-// appear, values in the given order, laid out as regedit exports them.
-// Values CanSaveInRegFile refuses are left out.
+// Writes a .reg file that puts values back when imported, as it goes, in
+// pieces to a sink: UTF-16 LE with BOM, "Windows Registry Editor Version
+// 5.00", CR LF line ends, a [key] line (root and path) before each key's
+// values, laid out as regedit exports them. It writes what it is given:
+// only values CanSaveInRegFile accepts, each key once.
+class RegFileWriter {
+ public:
+  // Writes the header.
+  explicit RegFileWriter(platform::ByteSink sink);
+  RegFileWriter(const RegFileWriter&) = delete;
+  RegFileWriter& operator=(const RegFileWriter&) = delete;
+
+  // The values that follow are the key `root`\`key_path`'s.
+  void Key(std::uint32_t root, std::string_view key_path);
+  void Value(std::string_view name, std::uint32_t type, std::string_view data);
+  // Writes the rest; false when a piece could not be written (nothing is
+  // written after that).
+  bool Finish();
+
+ private:
+  void Append(std::u16string_view units);
+  void Pass();
+
+  platform::ByteSink sink_;
+  std::string buffer_;  // what the sink has not had yet
+  bool in_block_ = false;
+  bool written_ = true;
+};
+
+// The bytes RegFileWriter writes for `values`: one block per key (root and
+// path spelled alike) in the order keys first appear, values in the given
+// order. Values CanSaveInRegFile refuses are left out.
 std::string RegFileBytes(const std::vector<SavedValue>& values);
-// The same, for values held elsewhere (none of them copied).
-std::string RegFileBytesOf(const std::vector<const SavedValue*>& values);
 
 }  // namespace repair

@@ -1,5 +1,10 @@
 #include "repair/undo_journal.h"
 
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <utility>
+
 #include "backup/backup_access.h"
 #include "common/strings.h"
 #include "scan/value_digest.h"
@@ -17,8 +22,8 @@ bool IsGone(long status) {
 
 UndoJournal::Place UndoJournal::PlaceIndex::At(std::size_t index) const {
   const Entry& entry = journal->saved_[index];
-  const RowKey& key = journal->row_keys_[entry.row_key];
-  return {key.root, key.path, entry.value.name};
+  const SavedKey& key = journal->keys_[entry.key];
+  return {key.root, key.path, entry.name()};
 }
 
 std::size_t UndoJournal::PlaceIndex::Hash(const Place& place) {
@@ -32,18 +37,18 @@ bool UndoJournal::PlaceIndex::Equal(const Place& a, const Place& b) {
          common::EqualIgnoringAsciiCase(a.name, b.name);
 }
 
-platform::KeyHandle UndoJournal::KeyAt(std::uint32_t root, const std::string& path,
+platform::KeyHandle UndoJournal::KeyAt(std::uint32_t root, std::string_view path,
                                        long* status) {
-  std::string upper = common::UpperAscii(path);
-  if (key_ && root == key_root_ && upper == key_path_) {
+  if (key_ && root == key_root_ && common::EqualIgnoringAsciiCase(path, key_path_)) {
     *status = platform::kOk;
     return key_.get();
   }
   CloseKey();
-  *status = registry_.Open(root, path, platform::kDefaultAccess, &key_);
+  std::string opened(path);
+  *status = registry_.Open(root, opened, platform::kDefaultAccess, &key_);
   if (*status != platform::kOk) return 0;
   key_root_ = root;
-  key_path_ = std::move(upper);
+  key_path_ = std::move(opened);
   return key_.get();
 }
 
@@ -51,10 +56,11 @@ void UndoJournal::CloseKey() {
   key_.Close();
   key_names_.clear();
   key_names_read_ = false;
+  next_name_ = 0;
   file_place_ = Asked::kNot;
 }
 
-bool UndoJournal::FilePlace(std::uint32_t root, const std::string& path, std::uint32_t* file_root,
+bool UndoJournal::FilePlace(std::uint32_t root, std::string_view path, std::uint32_t* file_root,
                             std::string* file_path) {
   if (root != platform::kCurrentUser && root != platform::kClassesRoot) {
     *file_root = root;
@@ -71,7 +77,7 @@ bool UndoJournal::FilePlace(std::uint32_t root, const std::string& path, std::ui
     if (!sid_->empty()) {
       file_place_ = Asked::kKnown;
       file_root_ = platform::kUsers;
-      file_path_ = path.empty() ? *sid_ : *sid_ + "\\" + path;
+      file_path_ = path.empty() ? *sid_ : *sid_ + "\\" + std::string(path);
     }
   }
   // Left unknown, the value is not saved (so not deleted): a file naming
@@ -83,66 +89,81 @@ bool UndoJournal::FilePlace(std::uint32_t root, const std::string& path, std::ui
   return true;
 }
 
-std::string UndoJournal::StoredName(const std::string& name) {
-  if (!key_names_read_) {
-    key_names_read_ = true;
-    platform::RegValue value;
-    for (std::uint32_t index = 0;; ++index) {
-      const long status = registry_.EnumValue(key_.get(), index, &value);
-      if (status == platform::kOk) key_names_.emplace(common::UpperAscii(value.name), value.name);
-      else if (status != platform::kMoreData) break;  // a name too long to read is skipped
+std::string UndoJournal::StoredName(std::string_view name) {
+  std::string upper = common::UpperAscii(name);
+  if (const auto seen = key_names_.find(upper); seen != key_names_.end()) return seen->second;
+  // The names are read as far as needed, each once for the key: the rows
+  // of one key follow one another, and most name a value as it is stored.
+  platform::RegValue value;
+  while (!key_names_read_) {
+    const long status = registry_.EnumValue(key_.get(), next_name_++, &value);
+    if (status == platform::kMoreData) continue;  // a name too long to read is skipped
+    if (status != platform::kOk) {
+      key_names_read_ = true;
+      break;
     }
+    const auto [stored, added] = key_names_.emplace(common::UpperAscii(value.name), value.name);
+    if (added && stored->first == upper) return stored->second;
   }
-  const auto stored = key_names_.find(common::UpperAscii(name));
-  return stored == key_names_.end() ? name : stored->second;
+  return std::string(name);
 }
 
-bool UndoJournal::Read(std::uint32_t root, const std::string& path, const std::string& name,
-                       SavedValue* value, long* status) {
-  *value = {root, path, name, 0, {}};
+bool UndoJournal::Read(std::uint32_t root, std::string_view path, std::string_view name,
+                       std::uint32_t* type, std::string* data, long* status) {
+  const std::string value_name(name);
   // A key deleted while it stayed open may have been made anew: look again.
   for (int attempt = 0; attempt < 2; ++attempt) {
     const platform::KeyHandle key = KeyAt(root, path, status);
     if (*status != platform::kOk) return false;
-    *status = registry_.QueryRawValue(key, name, &value->type, &value->data);
+    *status = registry_.QueryRawValue(key, value_name, type, data);
     if (*status != platform::kKeyDeleted) break;
     CloseKey();
   }
   return *status == platform::kOk;
 }
 
-UndoJournal::Entry* UndoJournal::Find(std::uint32_t root, const std::string& path,
-                                      const std::string& name) {
+UndoJournal::Entry* UndoJournal::Find(std::uint32_t root, std::string_view path,
+                                      std::string_view name) {
   const auto found = by_place_.find(Place{root, path, name});
   return found == by_place_.end() ? nullptr : &saved_[*found];
 }
 
-UndoJournal::SaveResult UndoJournal::Save(std::uint32_t root, const std::string& path,
-                                          const std::string& name, std::uint64_t read_digest) {
-  const auto listed = [read_digest](const SavedValue& value) {
-    return scan::RawValueDigest(value.type, value.data) == read_digest;
-  };
+UndoJournal::SaveResult UndoJournal::Save(std::uint32_t root, std::string_view path,
+                                          std::string_view name, std::uint64_t read_digest) {
   if (const Entry* entry = Find(root, path, name)) {
-    return listed(entry->value) ? SaveResult::kSaved : SaveResult::kChanged;
+    return scan::RawValueDigest(entry->type, entry->data()) == read_digest
+               ? SaveResult::kSaved
+               : SaveResult::kChanged;
   }
   SavedValue value;
   long status = 0;
-  if (!Read(root, path, name, &value, &status)) {
+  if (!Read(root, path, name, &value.type, &value.data, &status)) {
     return IsGone(status) ? SaveResult::kGone : SaveResult::kUnsaved;
   }
   value.name = StoredName(name);
   // Data the scan never listed is never deleted.
-  if (!listed(value)) return SaveResult::kChanged;
+  if (scan::RawValueDigest(value.type, value.data) != read_digest) return SaveResult::kChanged;
   if (!FilePlace(root, path, &value.root, &value.key_path) || !CanSaveInRegFile(value)) {
     return SaveResult::kUnsaved;
   }
-  if (row_keys_.empty() || row_keys_.back().root != root ||
-      !common::EqualIgnoringAsciiCase(row_keys_.back().path, path)) {
-    row_keys_.push_back({root, path});
-  }
-  saved_.push_back({std::move(value), row_keys_.size() - 1, false});
-  by_place_.insert(saved_.size() - 1);
+  Keep(root, path, value);
   return SaveResult::kSaved;
+}
+
+void UndoJournal::Keep(std::uint32_t root, std::string_view path, const SavedValue& value) {
+  if (keys_.empty() || keys_.back().root != root ||
+      !common::EqualIgnoringAsciiCase(keys_.back().path, path) ||
+      keys_.back().file_root != value.root || keys_.back().file_path != value.key_path) {
+    keys_.push_back({root, std::string(path), value.root, value.key_path});
+  }
+  Entry entry{std::make_unique<char[]>(value.name.size() + value.data.size()),
+              static_cast<std::uint32_t>(keys_.size() - 1), value.type,
+              static_cast<std::uint32_t>(value.name.size()),
+              static_cast<std::uint32_t>(value.data.size())};
+  std::memcpy(entry.bytes.get(), value.name.data(), value.name.size());
+  std::memcpy(entry.bytes.get() + value.name.size(), value.data.data(), value.data.size());
+  saved_.push_back(std::move(entry));
+  by_place_.insert(saved_.size() - 1);
 }
 
 bool UndoJournal::Write(const std::string& folder, const backup::Moment& moment) {
@@ -155,10 +176,7 @@ bool UndoJournal::Write(const std::string& folder, const backup::Moment& moment)
       backup::ReserveBackupName(files_, folder, backup::UndoName(moment));
   if (!name) return false;
   const std::string path = backup::BackupFile(folder, *name);
-  std::vector<const SavedValue*> values;
-  values.reserve(saved_.size());
-  for (const Entry& entry : saved_) values.push_back(&entry.value);
-  if (!Put(path, RegFileBytesOf(values))) {
+  if (!Put(path, false)) {
     files_.RemoveFile(path);  // the empty file that reserved the name
     return false;
   }
@@ -166,41 +184,98 @@ bool UndoJournal::Write(const std::string& folder, const backup::Moment& moment)
   return true;
 }
 
-// A replaced file is a new file: it takes what the folder passes on, so
-// the administrators' list is given again after each write.
-bool UndoJournal::Put(const std::string& path, const std::string& bytes) {
-  if (!files_.ReplaceFileWith(path, bytes)) return false;
+// Each key's place once, keys in the order their first value written was
+// saved, values in the order they were saved: only indices are gathered.
+std::vector<std::uint32_t> UndoJournal::FileOrder(bool deleted_only) const {
+  constexpr std::uint32_t kNoBlock = ~std::uint32_t{0};
+  std::vector<std::uint32_t> block_of_key(keys_.size(), kNoBlock);
+  std::map<std::pair<std::uint32_t, std::string_view>, std::uint32_t> blocks;
+  std::vector<std::uint32_t> starts;  // the sizes of the blocks, then where each begins
+  for (const Entry& entry : saved_) {
+    if (deleted_only && !entry.deleted) continue;
+    std::uint32_t& block = block_of_key[entry.key];
+    if (block == kNoBlock) {
+      const SavedKey& key = keys_[entry.key];
+      block = blocks.try_emplace({key.file_root, key.file_path}, blocks.size()).first->second;
+      if (block == starts.size()) starts.push_back(0);
+    }
+    ++starts[block];
+  }
+  std::uint32_t total = 0;
+  for (std::uint32_t& start : starts) total += std::exchange(start, total);
+  std::vector<std::uint32_t> order(total);
+  for (std::uint32_t at = 0; at < saved_.size(); ++at) {
+    const Entry& entry = saved_[at];
+    if (!deleted_only || entry.deleted) order[starts[block_of_key[entry.key]]++] = at;
+  }
+  return order;
+}
+
+// The text goes to the file as it is made.
+bool UndoJournal::Put(const std::string& path, bool deleted_only) {
+  const std::vector<std::uint32_t> order = FileOrder(deleted_only);
+  const auto write = [&](const platform::ByteSink& sink) {
+    RegFileWriter writer(sink);
+    const SavedKey* block = nullptr;
+    for (const std::uint32_t at : order) {
+      const Entry& entry = saved_[at];
+      const SavedKey& key = keys_[entry.key];
+      if (!block || key.file_root != block->file_root || key.file_path != block->file_path) {
+        block = &key;
+        writer.Key(key.file_root, key.file_path);
+      }
+      writer.Value(entry.name(), entry.type, entry.data());
+    }
+    return writer.Finish();
+  };
+  if (!files_.ReplaceFileFrom(path, write)) return false;
+  // A replaced file is a new file: it takes what the folder passes on, so
+  // the administrators' list is given again after each write.
   if (access_) backup::KeepForAdministrators(*access_, true, path);
   return true;
 }
 
-ValueState UndoJournal::Check(std::uint32_t root, const std::string& path,
-                              const std::string& name) {
-  SavedValue now;
+UndoJournal::Entry* UndoJournal::AsSaved(std::uint32_t root, std::string_view path,
+                                         std::string_view name, ValueState* state) {
+  std::uint32_t type = 0;
+  std::string data;
   long status = 0;
-  if (!Read(root, path, name, &now, &status)) {
-    return IsGone(status) ? ValueState::kGone : ValueState::kOther;
+  if (!Read(root, path, name, &type, &data, &status)) {
+    *state = IsGone(status) ? ValueState::kGone : ValueState::kOther;
+    return nullptr;
   }
-  const Entry* entry = Find(root, path, name);
+  Entry* entry = Find(root, path, name);
+  *state = ValueState::kOther;
+  if (!entry || entry->deleted || entry->type != type || entry->data() != data) return nullptr;
   // The key must still be the one the file names: through HKEY_CLASSES_ROOT
   // a user's class key made since the save hides the machine's.
-  const bool same = entry && !entry->deleted && entry->value.type == now.type &&
-                    entry->value.data == now.data &&
-                    FilePlace(root, path, &now.root, &now.key_path) &&
-                    now.root == entry->value.root &&
-                    common::EqualIgnoringAsciiCase(now.key_path, entry->value.key_path);
-  return same ? ValueState::kAsSaved : ValueState::kOther;
+  const SavedKey& key = keys_[entry->key];
+  std::uint32_t file_root = 0;
+  std::string file_path;
+  if (!FilePlace(root, path, &file_root, &file_path) || file_root != key.file_root ||
+      !common::EqualIgnoringAsciiCase(file_path, key.file_path)) {
+    return nullptr;
+  }
+  *state = ValueState::kAsSaved;
+  return entry;
 }
 
-ValueState UndoJournal::DeleteIfAsSaved(std::uint32_t root, const std::string& path,
-                                        const std::string& name) {
-  const ValueState state = Check(root, path, name);
-  if (state != ValueState::kAsSaved) return state;
+ValueState UndoJournal::Check(std::uint32_t root, std::string_view path, std::string_view name) {
+  ValueState state = ValueState::kOther;
+  AsSaved(root, path, name, &state);
+  return state;
+}
+
+ValueState UndoJournal::DeleteIfAsSaved(std::uint32_t root, std::string_view path,
+                                        std::string_view name) {
+  ValueState state = ValueState::kOther;
+  Entry* entry = AsSaved(root, path, name, &state);
+  if (!entry) return state;
   long status = 0;
-  const platform::KeyHandle key = KeyAt(root, path, &status);  // the key Check opened
-  if (status == platform::kOk) status = registry_.DeleteValue(key, name);
+  const platform::KeyHandle key = KeyAt(root, path, &status);  // the key AsSaved opened
+  if (status == platform::kOk) status = registry_.DeleteValue(key, std::string(name));
   if (status == platform::kOk) {
-    Find(root, path, name)->deleted = true;
+    entry->deleted = true;
     return ValueState::kAsSaved;
   }
   return IsGone(status) ? ValueState::kGone : ValueState::kOther;
@@ -209,17 +284,15 @@ ValueState UndoJournal::DeleteIfAsSaved(std::uint32_t root, const std::string& p
 std::string UndoJournal::Finish() {
   CloseKey();
   if (file_.empty()) return {};
-  std::vector<const SavedValue*> deleted;
-  for (const Entry& entry : saved_) {
-    if (entry.deleted) deleted.push_back(&entry.value);
-  }
+  const std::size_t deleted = static_cast<std::size_t>(
+      std::count_if(saved_.begin(), saved_.end(), [](const Entry& entry) { return entry.deleted; }));
   // When the rewrite or the delete fails the file still holds every deleted
   // value (and some that were not): nothing is lost, and the caller tells.
-  if (deleted.empty()) {
+  if (deleted == 0) {
     if (files_.RemoveFile(file_)) file_.clear();
     else holds_undeleted_ = true;
-  } else if (deleted.size() != saved_.size()) {
-    holds_undeleted_ = !Put(file_, RegFileBytesOf(deleted));
+  } else if (deleted != saved_.size()) {
+    holds_undeleted_ = !Put(file_, true);
   }
   return file_;
 }

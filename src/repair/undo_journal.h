@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -49,7 +50,7 @@ class UndoJournal {
   // kept once. Nothing is kept for a value that is gone, changed, or cannot
   // be read or saved, or whose key's real place is unknown (see FilePlace),
   // so it can never be deleted.
-  SaveResult Save(std::uint32_t root, const std::string& path, const std::string& name,
+  SaveResult Save(std::uint32_t root, std::string_view path, std::string_view name,
                   std::uint64_t read_digest);
   bool empty() const { return saved_.empty(); }
 
@@ -62,11 +63,11 @@ class UndoJournal {
   // could not be written completely; then there is no file.
   bool Write(const std::string& folder, const backup::Moment& moment);
 
-  ValueState Check(std::uint32_t root, const std::string& path, const std::string& name);
+  ValueState Check(std::uint32_t root, std::string_view path, std::string_view name);
   // Deletes the value when it still holds exactly what was saved and keeps
   // it for the file: kAsSaved when it was deleted, kGone when it was not
   // there (any more), kOther when it stays.
-  ValueState DeleteIfAsSaved(std::uint32_t root, const std::string& path, const std::string& name);
+  ValueState DeleteIfAsSaved(std::uint32_t root, std::string_view path, std::string_view name);
   // Rewrites the file to hold exactly the deleted values, or removes it
   // when nothing was deleted. Returns the file's path, empty for none.
   std::string Finish();
@@ -75,15 +76,26 @@ class UndoJournal {
   bool holds_undeleted() const { return holds_undeleted_; }
 
  private:
-  // A key as rows name it.
-  struct RowKey {
+  // A key some saved values are in: as the rows name it, and its real place
+  // for the file (FilePlace). A repair saves key by key, so a key is kept
+  // once for all its values.
+  struct SavedKey {
     std::uint32_t root;
     std::string path;
+    std::uint32_t file_root;
+    std::string file_path;
   };
+  // A saved value. An undo file may hold a hundred thousand values, so its
+  // name and raw data share one allocation beside its small fields.
   struct Entry {
-    SavedValue value;     // its root and key path: the key's real place, for the file
-    std::size_t row_key;  // in row_keys_: the place the rows name
+    std::unique_ptr<char[]> bytes;  // the name as stored, then the data
+    std::uint32_t key;              // in keys_
+    std::uint32_t type;
+    std::uint32_t name_size;
+    std::uint32_t data_size;
     bool deleted = false;
+    std::string_view name() const { return {bytes.get(), name_size}; }
+    std::string_view data() const { return {bytes.get() + name_size, data_size}; }
   };
   // A value's place as the registry compares places: key path and name
   // without case.
@@ -105,41 +117,52 @@ class UndoJournal {
     static bool Equal(const Place& a, const Place& b);
   };
   // The raw value at a place; false when it cannot be read.
-  bool Read(std::uint32_t root, const std::string& path, const std::string& name,
-            SavedValue* value, long* status);
-  Entry* Find(std::uint32_t root, const std::string& path, const std::string& name);
+  bool Read(std::uint32_t root, std::string_view path, std::string_view name,
+            std::uint32_t* type, std::string* data, long* status);
+  Entry* Find(std::uint32_t root, std::string_view path, std::string_view name);
+  // The saved entry the value at a place still matches exactly (Check);
+  // null, with the state, when there is none.
+  Entry* AsSaved(std::uint32_t root, std::string_view path, std::string_view name,
+                 ValueState* state);
   // The key at `path`, opened with the default access; the last one stays
   // open for the next value, as rows of one key follow one another.
-  platform::KeyHandle KeyAt(std::uint32_t root, const std::string& path, long* status);
+  platform::KeyHandle KeyAt(std::uint32_t root, std::string_view path, long* status);
   void CloseKey();
   // Where the values of the open key `root`\`path` go back on import:
   // a key of HKEY_CURRENT_USER or HKEY_CLASSES_ROOT by its real place
   // (the registry's answer, else HKEY_USERS\<SID> for HKEY_CURRENT_USER);
   // other keys as the rows name them. False when the place is unknown.
-  bool FilePlace(std::uint32_t root, const std::string& path, std::uint32_t* file_root,
+  bool FilePlace(std::uint32_t root, std::string_view path, std::uint32_t* file_root,
                  std::string* file_path);
   // The name as the open key spells it: a row may name a value in another
   // letter case (the scan lists the name it read through spaces or a NUL
   // around another), and the file must bring back the stored spelling.
-  std::string StoredName(const std::string& name);
-  // Puts `bytes` in place as the undo file at `path`, the administrators'
-  // when they are to have it.
-  bool Put(const std::string& path, const std::string& bytes);
+  std::string StoredName(std::string_view name);
+  // Keeps `value` (read from the open key `root`\`path`) for the file.
+  void Keep(std::uint32_t root, std::string_view path, const SavedValue& value);
+  // The indices in saved_ of the values the file holds (only the deleted
+  // ones when `deleted_only`), in the file's order.
+  std::vector<std::uint32_t> FileOrder(bool deleted_only) const;
+  // Writes the saved values (only the deleted ones when `deleted_only`) as
+  // the undo file at `path`, a piece at a time, the administrators' when
+  // they are to have it.
+  bool Put(const std::string& path, bool deleted_only);
 
   platform::Registry& registry_;
   platform::FileSystem& files_;
   platform::FileAccess* access_ = nullptr;
   std::vector<Entry> saved_;
-  std::vector<RowKey> row_keys_;  // one for each run of saved values of one key
+  std::vector<SavedKey> keys_;  // one for each run of saved values of one key
   // saved_ by place.
   std::unordered_set<std::size_t, PlaceIndex, PlaceIndex> by_place_{
       0, PlaceIndex{this}, PlaceIndex{this}};
   platform::OwnedKey key_;
   std::uint32_t key_root_ = 0;
-  std::string key_path_;  // upper case
-  // The value names of key_, by their upper case; read at the first
-  // StoredName for the key.
+  std::string key_path_;
+  // The value names of key_ read so far, by their upper case; StoredName
+  // reads on from next_name_ until it finds the name, or all are read.
   std::unordered_map<std::string, std::string> key_names_;
+  std::uint32_t next_name_ = 0;
   bool key_names_read_ = false;
   // key_'s place for the file, asked at the first value saved from it.
   enum class Asked { kNot, kKnown, kUnknown } file_place_ = Asked::kNot;

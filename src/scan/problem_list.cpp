@@ -97,11 +97,25 @@ void ProblemList::Insert(int position, const ProblemEntry& entry) {
   rows_.emplace(rows_.begin() + position, entry);
 }
 
+// In place, cycle by cycle: a second vector of a hundred thousand rows
+// would cost more than the order itself.
 void ProblemList::Reorder(const std::vector<int>& order) {
-  std::vector<ProblemRow> reordered;
-  reordered.reserve(rows_.size());
-  for (const int old : order) reordered.push_back(std::move(rows_[old]));
-  rows_ = std::move(reordered);
+  std::vector<bool> placed(rows_.size(), false);
+  for (std::size_t start = 0; start < order.size(); ++start) {
+    if (placed[start]) continue;
+    // The row at `start` moves out first; each place then takes the row
+    // the order names for it, until the cycle comes back to `start`.
+    ProblemRow first = std::move(rows_[start]);
+    std::size_t at = start;
+    for (std::size_t from = static_cast<std::size_t>(order[at]); from != start;
+         from = static_cast<std::size_t>(order[at])) {
+      rows_[at] = std::move(rows_[from]);
+      placed[at] = true;
+      at = from;
+    }
+    rows_[at] = std::move(first);
+    placed[at] = true;
+  }
 }
 
 std::vector<int> ProblemList::Remove(const std::vector<int>& positions) {

@@ -50,6 +50,25 @@ std::string_view SortKey(const std::wstring& text, std::vector<wchar_t>& buffer)
   return std::string_view(key, std::find(key, key + size, '\0') - key);
 }
 
+// Sort keys kept in pieces of their own that never grow past what they
+// reserved, so a key stays where it was put.
+class SortKeys {
+ public:
+  std::string_view Add(std::string_view key) {
+    if (pieces_.empty() || pieces_.back().capacity() - pieces_.back().size() < key.size()) {
+      pieces_.emplace_back().reserve(std::max(kPieceBytes, key.size()));
+    }
+    std::string& piece = pieces_.back();
+    const std::size_t begin = piece.size();
+    piece += key;
+    return std::string_view(piece).substr(begin);
+  }
+
+ private:
+  static constexpr std::size_t kPieceBytes = 1 << 20;
+  std::vector<std::string> pieces_;
+};
+
 }  // namespace
 
 void MainWindow::OnColumnClick(int column) {
@@ -67,28 +86,32 @@ void MainWindow::SortProblems() {
   const int column = sort_column_;
   const bool descending = sort_tags_[column] == "D";
 
-  // The keys end to end in one buffer: a hundred thousand strings of their
-  // own would cost more than the rows.
-  std::string keys;
-  std::vector<std::size_t> key_ends(problems_.size());
+  // The keys end to end in large pieces that never move (a buffer that
+  // doubled would hold up to three times the keys while it grows); rows
+  // that follow one another with the same text, as the values of one key
+  // do, share one key.
+  SortKeys keys;
+  std::vector<std::string_view> key_of(problems_.size());
   std::vector<wchar_t> buffer;
   std::wstring text;
+  std::wstring previous;
   for (int row = 0; row < problems_.size(); ++row) {
     platform::Utf8ToWide(scan::ProblemCellText(problems_[row], column, kept_.reason), &text);
-    keys += SortKey(text, buffer);
-    key_ends[row] = keys.size();
+    if (row > 0 && text == previous) {
+      key_of[row] = key_of[row - 1];
+      continue;
+    }
+    key_of[row] = keys.Add(SortKey(text, buffer));
+    previous.swap(text);
   }
-  const auto key = [&](int row) {
-    const std::size_t begin = row == 0 ? 0 : key_ends[row - 1];
-    return std::string_view(keys).substr(begin, key_ends[row] - begin);
-  };
   // order[new position] = old position; equal rows keep their order.
   std::vector<int> order(problems_.size());
   std::iota(order.begin(), order.end(), 0);
   std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-    return descending ? key(b) < key(a) : key(a) < key(b);
+    return descending ? key_of[b] < key_of[a] : key_of[a] < key_of[b];
   });
-  keys = std::string();
+  key_of = std::vector<std::string_view>();
+  keys = SortKeys();
 
   HWND list = control(kLvInvalidLoc);
   const int focused = ListView_GetNextItem(list, -1, LVNI_FOCUSED);

@@ -331,6 +331,29 @@ TEST_P(FileFaultTest, AnUndoFileThatCannotBeWrittenDeletesNothing) {
   EXPECT_EQ(Told(), std::vector<std::string>{"HIVECARE_REGCLEANER_STRING_312"});
 }
 
+// The undo file goes to the disk a piece at a time. A write that fails
+// after the first pieces of a large file leaves no file, whole or in part,
+// and deletes nothing.
+TEST_F(FaultFixture, AnUndoFileThatFailsHalfWayDeletesNothing) {
+  constexpr int kMany = 300;  // long names: about 150 KB of file, several pieces
+  for (int i = 0; i < kMany; ++i) {
+    const std::string name = std::string(200, 'n') + std::to_string(i);
+    registry.SetString(kCurrentUser, kSub, name, Broken(name));
+    expected.SetString(kCurrentUser, kSub, name, Broken(name));
+  }
+  files.FailReplace("Repair undo", ReplaceStep::kWrite, 1, 100 * 1024);
+  Scan();
+  ASSERT_EQ(repair_window.problems.size(), kMany + 5);
+
+  EXPECT_EQ(RepairAll(), repair::RepairOutcome::kUndoFailed);
+  EXPECT_EQ(files.failures(), 1);
+  EXPECT_GT(files.written_before_failure(), 0u) << "the file failed after its first piece";
+  EXPECT_EQ(fakes::DumpRegistry(registry), fakes::DumpRegistry(expected));
+  EXPECT_EQ(BackupFolder(), std::vector<std::string>{}) << "no undo file, whole or in part";
+  EXPECT_EQ(RowsLeft().size(), static_cast<std::size_t>(kMany + 5));
+  EXPECT_EQ(Told(), std::vector<std::string>{"HIVECARE_REGCLEANER_STRING_312"});
+}
+
 // A value that cannot be deleted makes the repair rewrite its undo file to
 // hold only what was deleted. When that rewrite fails, the first file
 // stands: it still holds every deleted value, nothing else is left, and the

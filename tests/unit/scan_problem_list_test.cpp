@@ -76,6 +76,29 @@ TEST(ProblemList, InsertsReordersAndRemovesRows) {
   EXPECT_TRUE(list.empty());
 }
 
+// Reorder moves the rows in place, cycle by cycle: every order puts each
+// row where the order names it, whatever cycles it is made of.
+TEST(ProblemList, ReordersInEveryShapeOfOrder) {
+  const std::vector<std::vector<int>> orders = {
+      {},  {0}, {0, 1, 2, 3, 4, 5}, {1, 2, 3, 4, 5, 0}, {5, 0, 1, 2, 3, 4},
+      {1, 0, 3, 2, 5, 4}, {2, 0, 1, 5, 3, 4}, {0, 4, 2, 5, 1, 3},
+  };
+  for (const std::vector<int>& order : orders) {
+    scan::ProblemList list;
+    for (std::size_t row = 0; row < order.size(); ++row) {
+      list.Append({kCurrentUser, "k", "v" + std::to_string(row)});
+    }
+    list.Reorder(order);
+    std::vector<std::string> names;
+    std::vector<std::string> expected;
+    for (std::size_t row = 0; row < order.size(); ++row) {
+      names.emplace_back(list[static_cast<int>(row)].value_name());
+      expected.push_back("v" + std::to_string(order[row]));
+    }
+    EXPECT_EQ(names, expected) << "order of " << order.size();
+  }
+}
+
 // A scan's rows name the area whose scanner found them.
 class ProblemAreaTest : public fakes::ScanFixture {};
 

@@ -100,6 +100,23 @@ TEST(UnlinkedWrites, AReplaceLeavesOnlyTheFile) {
   EXPECT_EQ(Contents(files, kFolder), std::vector<std::string>{std::string(kTarget) + "=new"});
 }
 
+// A file written piece by piece is the pieces end to end; a source that
+// fails on the way leaves the old file as it was and no temporary file.
+TEST(UnlinkedWrites, AStreamedReplaceWritesEveryPieceOrNothing) {
+  const auto pieces = [](bool fail_at_end) {
+    return [fail_at_end](const platform::ByteSink& sink) {
+      return sink("ab") && sink(std::string("c\0d", 3)) && sink("ef") && !fail_at_end;
+    };
+  };
+  MemoryFileSystem files;
+  files.AddFile(kTarget, "old");
+  EXPECT_FALSE(files.ReplaceFileFrom(kTarget, pieces(true)));
+  EXPECT_EQ(Contents(files, kFolder), std::vector<std::string>{std::string(kTarget) + "=old"});
+  EXPECT_TRUE(files.ReplaceFileFrom(kTarget, pieces(false)));
+  EXPECT_EQ(Contents(files, kFolder),
+            std::vector<std::string>{std::string(kTarget) + "=ab" + std::string("c\0d", 3) + "ef"});
+}
+
 TEST(UnlinkedWrites, DeletesRefuseLinksAndJunctions) {
   MemoryFileSystem files;
   files.AddFile("C:\\Suite\\Backups\\plain.reg", "plain");

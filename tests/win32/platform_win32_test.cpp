@@ -545,6 +545,38 @@ TYPED_TEST(FileSystemContract, RelativePathsStartAtTheCurrentDirectory) {
   EXPECT_FALSE(this->fs().FileExists("file.txt"));
 }
 
+// A file written from a source is its pieces end to end, a large one
+// included; a source that fails on the way leaves the old file whole and
+// no temporary file beside it.
+TYPED_TEST(FileSystemContract, AReplaceFromASourceWritesEveryPieceOrNothing) {
+  auto& fs = this->fs();
+  const std::string file = this->base_ + "\streamed.reg";
+  ASSERT_TRUE(fs.ReplaceFileWith(file, "old"));
+  const std::string large(300 * 1024, 'x');
+  const auto source = [&large](bool fails) {
+    return [&large, fails](const platform::ByteSink& sink) {
+      return sink(std::string("\xFF\xFE\0", 3)) && sink(large) && sink("end") && !fails;
+    };
+  };
+  const auto names = [&] {
+    std::vector<std::string> found;
+    for (const auto& entry : fs.ListFolder(this->base_)) found.push_back(entry.name);
+    std::sort(found.begin(), found.end());
+    return found;
+  };
+  const std::vector<std::string> before = names();
+  std::string read;
+  EXPECT_FALSE(fs.ReplaceFileFrom(file, source(true)));
+  ASSERT_TRUE(fs.ReadFile(file, &read));
+  EXPECT_EQ(read, "old");
+  EXPECT_EQ(names(), before) << "no temporary file is left";
+  EXPECT_TRUE(fs.ReplaceFileFrom(file, source(false)));
+  ASSERT_TRUE(fs.ReadFile(file, &read));
+  EXPECT_EQ(read, std::string("\xFF\xFE\0", 3) + large + "end");
+  EXPECT_EQ(names(), before);
+  EXPECT_TRUE(fs.RemoveFile(file));
+}
+
 TYPED_TEST(FileSystemContract, ReplaceReadListAndDelete) {
   auto& fs = this->fs();
   const std::string file = this->base_ + "\\file.txt";

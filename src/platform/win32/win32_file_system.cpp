@@ -212,6 +212,11 @@ bool Win32FileSystem::ReplaceFileWith(const std::string& path, const std::string
   return ReplaceFileInSteps(*replace_steps_, path, bytes);
 }
 
+bool Win32FileSystem::ReplaceFileFrom(const std::string& path, const ByteSource& source) {
+  if (!Wide(path)) return false;
+  return ReplaceFileInSteps(*replace_steps_, path, source);
+}
+
 bool Win32FileSystem::ReadTextFile(const std::string& path, std::string* utf8) {
   std::string ansi;
   if (!ReadFile(path, &ansi)) return false;

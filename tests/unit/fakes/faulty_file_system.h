@@ -18,19 +18,25 @@ namespace fakes {
 class FaultyFileSystem : public platform::MemoryFileSystem {
  public:
   // The `nth` replace of a path holding `path_part` (any letter case), and
-  // every one after it, fails at `step`.
-  void FailReplace(std::string path_part, platform::ReplaceStep step, int nth = 1) {
-    fault_ = Fault{std::move(path_part), step, nth};
+  // every one after it, fails at `step`. A failing write fails at the first
+  // piece that would take the file past `written` bytes (0: the first
+  // piece): a file written piece by piece fails half-way.
+  void FailReplace(std::string path_part, platform::ReplaceStep step, int nth = 1,
+                   std::size_t written = 0) {
+    fault_ = Fault{std::move(path_part), step, nth, written};
   }
   // Replaces that met the fault.
   int failures() const { return failures_; }
+  // The bytes the last replace that met a write fault wrote before it failed.
+  std::size_t written_before_failure() const { return written_; }
 
-  // ReplaceTextFile comes here too: the memory files keep text as it is.
-  bool ReplaceFileWith(const std::string& path, const std::string& bytes) override {
+  // ReplaceFileWith and ReplaceTextFile come here too: the memory files
+  // keep text as it is.
+  bool ReplaceFileFrom(const std::string& path, const platform::ByteSource& source) override {
     chosen_ = fault_ &&
               common::Contains(common::UpperAscii(path), common::UpperAscii(fault_->path_part)) &&
               ++fault_->matched >= fault_->nth;
-    const bool replaced = MemoryFileSystem::ReplaceFileWith(path, bytes);
+    const bool replaced = MemoryFileSystem::ReplaceFileFrom(path, source);
     if (chosen_ && !replaced) ++failures_;
     chosen_ = false;
     return replaced;
@@ -40,7 +46,9 @@ class FaultyFileSystem : public platform::MemoryFileSystem {
   std::unique_ptr<platform::FileReplaceSteps> ReplaceSteps() override {
     auto steps = MemoryFileSystem::ReplaceSteps();
     if (!chosen_) return steps;
-    return std::make_unique<FailingSteps>(std::move(steps), fault_->step);
+    written_ = 0;
+    return std::make_unique<FailingSteps>(std::move(steps), fault_->step, fault_->written,
+                                          &written_);
   }
 
  private:
@@ -48,14 +56,20 @@ class FaultyFileSystem : public platform::MemoryFileSystem {
     std::string path_part;
     platform::ReplaceStep step;
     int nth;
+    std::size_t written;
     int matched = 0;
   };
 
-  // The memory steps with one failing. A failing write has written half.
+  // The memory steps with one failing. A failing write has written half of
+  // its piece.
   class FailingSteps : public platform::FileReplaceSteps {
    public:
-    FailingSteps(std::unique_ptr<platform::FileReplaceSteps> steps, platform::ReplaceStep failing)
-        : steps_(std::move(steps)), failing_(failing) {}
+    FailingSteps(std::unique_ptr<platform::FileReplaceSteps> steps, platform::ReplaceStep failing,
+                 std::size_t written_before, std::size_t* written)
+        : steps_(std::move(steps)),
+          failing_(failing),
+          written_before_(written_before),
+          written_(written) {}
     bool OpenFolder(const std::string& folder) override {
       return failing_ != platform::ReplaceStep::kFolder && steps_->OpenFolder(folder);
     }
@@ -63,7 +77,11 @@ class FaultyFileSystem : public platform::MemoryFileSystem {
       return failing_ != platform::ReplaceStep::kCreate && steps_->Create(temporary);
     }
     bool Write(const std::string& bytes) override {
-      if (failing_ != platform::ReplaceStep::kWrite) return steps_->Write(bytes);
+      const bool passes = written_before_ > 0 && *written_ + bytes.size() <= written_before_;
+      if (failing_ != platform::ReplaceStep::kWrite || passes) {
+        *written_ += bytes.size();
+        return steps_->Write(bytes);
+      }
       steps_->Write(bytes.substr(0, bytes.size() / 2));
       return false;
     }
@@ -78,11 +96,14 @@ class FaultyFileSystem : public platform::MemoryFileSystem {
    private:
     std::unique_ptr<platform::FileReplaceSteps> steps_;
     platform::ReplaceStep failing_;
+    std::size_t written_before_;
+    std::size_t* written_;  // the file system's count for this replace
   };
 
   std::optional<Fault> fault_;
   bool chosen_ = false;  // the replace running meets the fault
   int failures_ = 0;
+  std::size_t written_ = 0;
 };
 
 }  // namespace fakes
