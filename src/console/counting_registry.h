@@ -29,6 +29,10 @@ class CountingRegistry : public platform::Registry {
     if (status == platform::kOk) ++values_read_;
     return status;
   }
+  long EnumRawValue(platform::KeyHandle key, std::uint32_t index,
+                    platform::RegValue* value) override {
+    return inner_.EnumRawValue(key, index, value);
+  }
   long QueryValue(platform::KeyHandle key, const std::string& name, std::uint32_t* type,
                   std::string* data) override {
     return inner_.QueryValue(key, name, type, data);

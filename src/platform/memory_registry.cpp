@@ -31,6 +31,11 @@ std::size_t Utf16Length(std::string_view text) {
   return units;
 }
 
+// String data is kept as UTF-8; the registry holds it as UTF-16 LE.
+std::string RawBytes(const std::string& text) {
+  return common::Utf16LeBytes(common::Wtf8ToUtf16(text).value_or(std::u16string()));
+}
+
 bool SameName(std::string_view a, std::string_view b) {
   return common::UpperAscii(a) == common::UpperAscii(b);
 }
@@ -287,6 +292,12 @@ long MemoryRegistry::EnumValue(KeyHandle key, std::uint32_t index, RegValue* val
   return kOk;
 }
 
+long MemoryRegistry::EnumRawValue(KeyHandle key, std::uint32_t index, RegValue* value) {
+  const long status = EnumValue(key, index, value);
+  if (status == kOk && IsStringType(value->type)) value->data = RawBytes(value->data);
+  return status;
+}
+
 long MemoryRegistry::QueryValue(KeyHandle key, const std::string& name, std::uint32_t* type,
                                 std::string* data) {
   OpenKey open;
@@ -301,10 +312,7 @@ long MemoryRegistry::QueryValue(KeyHandle key, const std::string& name, std::uin
 long MemoryRegistry::QueryRawValue(KeyHandle key, const std::string& name, std::uint32_t* type,
                                    std::string* bytes) {
   const long status = QueryValue(key, name, type, bytes);
-  // String data is kept as UTF-8; the registry holds it as UTF-16 LE.
-  if (status == kOk && IsStringType(*type)) {
-    *bytes = common::Utf16LeBytes(common::Wtf8ToUtf16(*bytes).value_or(std::u16string()));
-  }
+  if (status == kOk && IsStringType(*type)) *bytes = RawBytes(*bytes);
   return status;
 }
 

@@ -55,6 +55,7 @@ class MemoryRegistry : public Registry {
   long QueryCounts(KeyHandle key, std::uint32_t* subkeys, std::uint32_t* values) override;
   long EnumKey(KeyHandle key, std::uint32_t index, std::string* name) override;
   long EnumValue(KeyHandle key, std::uint32_t index, RegValue* value) override;
+  long EnumRawValue(KeyHandle key, std::uint32_t index, RegValue* value) override;
   long QueryValue(KeyHandle key, const std::string& name, std::uint32_t* type,
                   std::string* data) override;
   long QueryRawValue(KeyHandle key, const std::string& name, std::uint32_t* type,

@@ -137,6 +137,9 @@ class Registry {
   // Name, type and whole data of the value at `index`, in creation order.
   // kMoreData (and nothing filled) when the name is longer than kMaxNameLength.
   virtual long EnumValue(KeyHandle key, std::uint32_t index, RegValue* value) = 0;
+  // As EnumValue, with the data exactly as stored (what QueryRawValue gives):
+  // a journal reads a key's names and bytes in one pass.
+  virtual long EnumRawValue(KeyHandle key, std::uint32_t index, RegValue* value) = 0;
   // Type and whole data of the named value ("" is the default value).
   virtual long QueryValue(KeyHandle key, const std::string& name, std::uint32_t* type,
                           std::string* data) = 0;

@@ -89,23 +89,45 @@ bool UndoJournal::FilePlace(std::uint32_t root, std::string_view path, std::uint
   return true;
 }
 
-std::string UndoJournal::StoredName(std::string_view name) {
-  std::string upper = common::UpperAscii(name);
-  if (const auto seen = key_names_.find(upper); seen != key_names_.end()) return seen->second;
+bool UndoJournal::EnumerateTo(std::string_view name, SavedValue* value) {
+  const std::string upper = common::UpperAscii(name);
+  if (key_names_.contains(upper)) return false;
   // The names are read as far as needed, each once for the key: the rows
-  // of one key follow one another, and most name a value as it is stored.
-  platform::RegValue value;
+  // of one key follow one another, mostly in the order the key holds them.
+  platform::RegValue read;
   while (!key_names_read_) {
-    const long status = registry_.EnumValue(key_.get(), next_name_++, &value);
+    const long status = registry_.EnumRawValue(key_.get(), next_name_++, &read);
     if (status == platform::kMoreData) continue;  // a name too long to read is skipped
     if (status != platform::kOk) {
       key_names_read_ = true;
       break;
     }
-    const auto [stored, added] = key_names_.emplace(common::UpperAscii(value.name), value.name);
-    if (added && stored->first == upper) return stored->second;
+    const auto [stored, added] = key_names_.emplace(common::UpperAscii(read.name), read.name);
+    if (added && stored->first == upper) {
+      value->name = std::move(read.name);
+      value->type = read.type;
+      value->data = std::move(read.data);
+      return true;
+    }
   }
-  return std::string(name);
+  return false;
+}
+
+bool UndoJournal::ReadStored(std::uint32_t root, std::string_view path, std::string_view name,
+                             SavedValue* value, long* status) {
+  // A key deleted while it stayed open may have been made anew: look again.
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    const platform::KeyHandle key = KeyAt(root, path, status);
+    if (*status != platform::kOk) return false;
+    if (EnumerateTo(name, value)) return true;
+    // Passed over for an earlier row, or not met at all: asked by name.
+    const auto stored = key_names_.find(common::UpperAscii(name));
+    value->name = stored != key_names_.end() ? stored->second : std::string(name);
+    *status = registry_.QueryRawValue(key, std::string(name), &value->type, &value->data);
+    if (*status != platform::kKeyDeleted) break;
+    CloseKey();
+  }
+  return *status == platform::kOk;
 }
 
 bool UndoJournal::Read(std::uint32_t root, std::string_view path, std::string_view name,
@@ -137,10 +159,9 @@ UndoJournal::SaveResult UndoJournal::Save(std::uint32_t root, std::string_view p
   }
   SavedValue value;
   long status = 0;
-  if (!Read(root, path, name, &value.type, &value.data, &status)) {
+  if (!ReadStored(root, path, name, &value, &status)) {
     return IsGone(status) ? SaveResult::kGone : SaveResult::kUnsaved;
   }
-  value.name = StoredName(name);
   // Data the scan never listed is never deleted.
   if (scan::RawValueDigest(value.type, value.data) != read_digest) return SaveResult::kChanged;
   if (!FilePlace(root, path, &value.root, &value.key_path) || !CanSaveInRegFile(value)) {

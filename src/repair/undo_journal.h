@@ -134,10 +134,16 @@ class UndoJournal {
   // other keys as the rows name them. False when the place is unknown.
   bool FilePlace(std::uint32_t root, std::string_view path, std::uint32_t* file_root,
                  std::string* file_path);
-  // The name as the open key spells it: a row may name a value in another
-  // letter case (the scan lists the name it read through spaces or a NUL
-  // around another), and the file must bring back the stored spelling.
-  std::string StoredName(std::string_view name);
+  // The value at a place, its name as the key spells it and its data as
+  // stored; false, with the status, when it cannot be read. A row may name
+  // a value in another letter case (the scan lists the name it read through
+  // spaces or a NUL around another), and the file must bring back the
+  // stored spelling, so the name comes from the key's own list.
+  bool ReadStored(std::uint32_t root, std::string_view path, std::string_view name,
+                  SavedValue* value, long* status);
+  // Enumerates the open key on from next_name_ until a value is named `name`
+  // (in any case) and takes it; false when no value read now is.
+  bool EnumerateTo(std::string_view name, SavedValue* value);
   // Keeps `value` (read from the open key `root`\`path`) for the file.
   void Keep(std::uint32_t root, std::string_view path, const SavedValue& value);
   // The indices in saved_ of the values the file holds (only the deleted
@@ -159,7 +165,7 @@ class UndoJournal {
   platform::OwnedKey key_;
   std::uint32_t key_root_ = 0;
   std::string key_path_;
-  // The value names of key_ read so far, by their upper case; StoredName
+  // The value names of key_ read so far, by their upper case; EnumerateTo
   // reads on from next_name_ until it finds the name, or all are read.
   std::unordered_map<std::string, std::string> key_names_;
   std::uint32_t next_name_ = 0;

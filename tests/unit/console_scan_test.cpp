@@ -306,7 +306,7 @@ TEST_F(ConsoleScanTest, AValueChangedSinceTheScanStaysAndIsReported) {
   const std::string changed = std::string("C:\\Missing\\other.exe") + '\0';
   fakes::FaultyRegistry faulty(registry);
   // The repair's first read of the value finds it changed.
-  faulty.Add({fakes::RegistryCall::kQueryRawValue, "Software\\Vendor", "a", 1,
+  faulty.Add({fakes::RegistryCall::kEnumRawValue, "Software\\Vendor", "a", 1,
               fakes::ChangeText(kCurrentUser, "Software\\Vendor", "a", changed), platform::kOk});
   ScanOptions options = Areas({"HKCU"});
   options.repair = true;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "common/strings.h"
 #include "fakes/faulty_registry.h"
 #include "fakes/reg_file_reader.h"
 #include "fakes/repair_exactness.h"
@@ -223,6 +224,59 @@ TEST_F(UndoJournalTest, SavesOnlyWhatStillHoldsWhatTheScanRead) {
     if (c.result != Result::kSaved) {
       EXPECT_NE(journal.Check(kCurrentUser, c.key, c.name), ValueState::kAsSaved) << c.name;
     }
+  }
+}
+
+// Rows of one key come in the list's order, which need not be the key's:
+// whatever the order and the letter case the rows name them in, each value
+// goes into the file under its stored name with its bytes as stored.
+TEST_F(UndoJournalTest, SavesStoredNamesAndBytesWhateverTheOrderOfTheRows) {
+  constexpr char kMany[] = "Software\\SuiteTest\\Many";
+  const repair::SavedValue seeded[] = {
+      {kCurrentUser, kMany, "Alpha", platform::kRegSz, Stored("C:\\a.exe")},
+      {kCurrentUser, kMany, "Beta", platform::kRegBinary, std::string("\0\x01\xFF", 3)},
+      {kCurrentUser, kMany, "Gamma", platform::kRegMultiSz, std::string("C:\\g.exe\0\0", 10)},
+      {kCurrentUser, kMany, "Delta", platform::kRegExpandSz, Stored("%SystemRoot%\\d.exe")},
+  };
+  const std::vector<std::vector<int>> orders = {{0, 1, 2, 3}, {3, 2, 1, 0}, {2, 0, 3, 1}};
+  for (const std::vector<int>& order : orders) {
+    SCOPED_TRACE(::testing::PrintToString(order));
+    for (const repair::SavedValue& value : seeded) {
+      registry.SetRaw(kCurrentUser, kMany, value.name, value.type, value.data);
+    }
+    // What the registry holds, string data as its UTF-16 bytes.
+    std::vector<repair::SavedValue> expected;
+    platform::OwnedKey key;
+    ASSERT_EQ(registry.Open(kCurrentUser, kMany, platform::kKeyRead, &key), platform::kOk);
+    for (const int at : order) {
+      repair::SavedValue raw = seeded[at];
+      ASSERT_EQ(registry.QueryRawValue(key.get(), raw.name, &raw.type, &raw.data), platform::kOk);
+      expected.push_back(raw);
+    }
+    key.Close();
+    repair::UndoJournal journal(registry, files);
+    for (const repair::SavedValue& value : expected) {
+      EXPECT_EQ(journal.Save(kCurrentUser, kMany, common::UpperAscii(value.name),
+                             scan::RawValueDigest(value.type, value.data)),
+                repair::UndoJournal::SaveResult::kSaved);
+    }
+    ASSERT_TRUE(journal.Write(kBackups, kMoment));
+    for (const int at : order) {
+      EXPECT_EQ(journal.DeleteIfAsSaved(kCurrentUser, kMany, common::UpperAscii(seeded[at].name)),
+                ValueState::kAsSaved);
+    }
+    const std::string file = journal.Finish();
+    std::string bytes;
+    ASSERT_TRUE(files.ReadFile(file, &bytes));
+    files.RemoveFile(file);
+    std::vector<repair::SavedValue> saved = fakes::ReadRegFile(bytes);
+    for (repair::SavedValue& value : saved) {
+      EXPECT_EQ(value.root, platform::kUsers);
+      EXPECT_EQ(value.key_path, std::string(kSid) + "\\" + kMany);
+      value.root = kCurrentUser;
+      value.key_path = kMany;
+    }
+    EXPECT_EQ(saved, expected);
   }
 }
 

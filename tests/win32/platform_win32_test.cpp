@@ -175,6 +175,18 @@ TYPED_TEST(RegistryContract, DataKeepsNulsTypesAndText) {
     EXPECT_EQ(type, c.type) << c.name;
     EXPECT_EQ(data, c.data) << c.name;
   }
+  // Raw, the enumeration gives each value's bytes as a query by name does.
+  RegValue raw;
+  int enumerated = 0;
+  for (std::uint32_t i = 0; this->reg().EnumRawValue(this->base_, i, &raw) == platform::kOk; ++i) {
+    ++enumerated;
+    std::uint32_t type = 0;
+    std::string bytes;
+    EXPECT_EQ(this->reg().QueryRawValue(this->base_, raw.name, &type, &bytes), platform::kOk);
+    EXPECT_EQ(raw.type, type) << raw.name;
+    EXPECT_EQ(raw.data, bytes) << raw.name;
+  }
+  EXPECT_EQ(enumerated, static_cast<int>(std::size(cases)));
 }
 
 TYPED_TEST(RegistryContract, ValueNamesLongerThan260AreMoreData) {
@@ -379,6 +391,12 @@ TEST_F(Win32RegistryBytes, OddTrailingByteOfAStringIsDropped) {
   std::string text;
   ASSERT_EQ(reg().QueryValue(base_, "odd", &type, &text), platform::kOk);
   EXPECT_EQ(text, "hi");
+  // As stored, for an undo file: the odd byte stays.
+  const std::string stored("h\0i\0X", 5);
+  ASSERT_EQ(reg().EnumRawValue(base_, 0, &value), platform::kOk);
+  EXPECT_EQ(value.data, stored);
+  ASSERT_EQ(reg().QueryRawValue(base_, "odd", &type, &text), platform::kOk);
+  EXPECT_EQ(text, stored);
 }
 
 // ---------------------------------------------------------------------------

@@ -158,6 +158,14 @@ long Win32Registry::EnumKey(KeyHandle key, std::uint32_t index, std::string* nam
 }
 
 long Win32Registry::EnumValue(KeyHandle key, std::uint32_t index, RegValue* value) {
+  return Enumerate(key, index, false, value);
+}
+
+long Win32Registry::EnumRawValue(KeyHandle key, std::uint32_t index, RegValue* value) {
+  return Enumerate(key, index, true, value);
+}
+
+long Win32Registry::Enumerate(KeyHandle key, std::uint32_t index, bool raw, RegValue* value) {
   const HKEY hkey = ToHkey(key);
   if (name_.size() < kNameBuffer) name_.resize(kNameBuffer);
   if (data_.empty()) GrowData(kInitialDataBytes);
@@ -171,7 +179,11 @@ long Win32Registry::EnumValue(KeyHandle key, std::uint32_t index, RegValue* valu
       if (name_length > kMaxNameLength) return ERROR_MORE_DATA;
       WideToUtf8(std::wstring_view(name_.data(), name_length), &value->name);
       value->type = type;
-      TakeData(type, bytes, &value->data);
+      if (raw) {
+        value->data.assign(reinterpret_cast<const char*>(data_.data()), bytes);
+      } else {
+        TakeData(type, bytes, &value->data);
+      }
       return status;
     }
     if (status != ERROR_MORE_DATA || attempt == kGrowAttempts) return status;

@@ -13,6 +13,7 @@ class Win32Registry : public Registry {
   long QueryCounts(KeyHandle key, std::uint32_t* subkeys, std::uint32_t* values) override;
   long EnumKey(KeyHandle key, std::uint32_t index, std::string* name) override;
   long EnumValue(KeyHandle key, std::uint32_t index, RegValue* value) override;
+  long EnumRawValue(KeyHandle key, std::uint32_t index, RegValue* value) override;
   long QueryValue(KeyHandle key, const std::string& name, std::uint32_t* type,
                   std::string* data) override;
   long QueryRawValue(KeyHandle key, const std::string& name, std::uint32_t* type,
@@ -33,6 +34,8 @@ class Win32Registry : public Registry {
  private:
   // Data as the interface gives it: string types in UTF-8, the rest raw.
   void TakeData(std::uint32_t type, unsigned long bytes, std::string* data);
+  // The value at `index`, its data converted as TakeData does or raw.
+  long Enumerate(KeyHandle key, std::uint32_t index, bool raw, RegValue* value);
   // Makes data_ hold at least `bytes` bytes.
   void GrowData(unsigned long bytes);
   // Reads the named value into data_; its type and size in bytes.

@@ -18,7 +18,7 @@
 namespace fakes {
 
 enum class RegistryCall {
-  kOpen, kCreate, kQueryCounts, kEnumKey, kEnumValue, kQueryValue, kQueryRawValue,
+  kOpen, kCreate, kQueryCounts, kEnumKey, kEnumValue, kEnumRawValue, kQueryValue, kQueryRawValue,
   kSetValue, kDeleteValue, kKeyPlace,
 };
 
@@ -95,6 +95,17 @@ class FaultyRegistry : public platform::Registry {
   long EnumValue(platform::KeyHandle key, std::uint32_t index, platform::RegValue* value) override {
     if (auto status = Meet(RegistryCall::kEnumValue, PathOf(key), std::nullopt)) return *status;
     return registry_.EnumValue(key, index, value);
+  }
+  long EnumRawValue(platform::KeyHandle key, std::uint32_t index,
+                    platform::RegValue* value) override {
+    // A fault may name the value the call is about to read.
+    platform::RegValue next;
+    const std::optional<std::string> name =
+        registry_.EnumValue(key, index, &next) == platform::kOk
+            ? std::optional<std::string>(next.name)
+            : std::nullopt;
+    if (auto status = Meet(RegistryCall::kEnumRawValue, PathOf(key), name)) return *status;
+    return registry_.EnumRawValue(key, index, value);
   }
   long QueryValue(platform::KeyHandle key, const std::string& name, std::uint32_t* type,
                   std::string* data) override {
