@@ -10,9 +10,9 @@
 // naming missing files (default 5000): the rows of the list. The scans
 // cover the area "HKCU" (HKEY_CURRENT_USER\Software: the seed and what the
 // prefix has there besides); the least work walks the same keys. Best of
-// R rounds (default 3). A step of the window that runs longer than S
-// seconds (default 1800) is stopped by closing the window, and the steps
-// after it are skipped. The seed is kept between runs; a run with another
+// R rounds (default 3; the scan that remembers no answer runs once). A
+// step of the window that runs longer than S seconds (default 1800) is
+// stopped by closing the window, and the steps after it are skipped. The seed is kept between runs; a run with another
 // B writes only the values that change. Prints the ratio window / least
 // work last.
 #include <windows.h>
@@ -231,7 +231,7 @@ int wmain(int argc, wchar_t** argv) {
   bench::LeastScan(HKEY_CURRENT_USER, kScannedKey, counts, buffer);
   double least_best = 1e9;
   double quiet_best = 1e9;
-  double asking_best = 1e9;  // the same scan without remembering answers
+  double asking = 0;  // the same scan without remembering answers, once
   long asked_queries = 0;
   double window_best = 1e9;  // of the rounds that finished
   WindowMemory memory;
@@ -252,12 +252,15 @@ int wmain(int argc, wchar_t** argv) {
     quiet_rows = static_cast<long>(quiet.problems().size());
 
     // Outside a scan started by the button nothing is remembered: the
-    // engine asks the file system every question.
-    engine.BeginRun();
-    quiet_files.ResetCount();
-    asking_best = std::min(asking_best, TimeOf([&] { engine.ScanKey("HKCU"); }));
-    asked_queries = quiet_files.queries();
-    engine.EndRun();
+    // engine asks the file system every question. Once: it only shows
+    // what remembering saves, and it is the slowest step by far.
+    if (round == 0) {
+      engine.BeginRun();
+      quiet_files.ResetCount();
+      asking = TimeOf([&] { engine.ScanKey("HKCU"); });
+      asked_queries = quiet_files.queries();
+      engine.EndRun();
+    }
     // Its rows go before the window's scan: the working set is the window's.
     quiet.Clear();
 
@@ -289,8 +292,8 @@ int wmain(int argc, wchar_t** argv) {
     std::printf("scan in the window:       %s\n",
                 Figure(window_unfinished, options.limit_seconds).c_str());
   }
-  std::printf("scan without a window:    %.3f s (asking every time: %.3f s)\n", quiet_best,
-              asking_best);
+  std::printf("scan without a window:    %.3f s (asking every time: %.3f s, one round)\n",
+              quiet_best, asking);
   std::fflush(stdout);
 
   for (int column = 0; column < kColumns; ++column) {
