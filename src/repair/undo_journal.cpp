@@ -53,6 +53,11 @@ platform::KeyHandle UndoJournal::KeyAt(std::uint32_t root, std::string_view path
 }
 
 void UndoJournal::CloseKey() {
+  // Values were kept from it: it stays open for their deletes.
+  if (key_kept_for_ && key_ && !keys_[*key_kept_for_].held) {
+    keys_[*key_kept_for_].held = std::move(key_);
+  }
+  key_kept_for_.reset();
   key_.Close();
   key_names_.clear();
   key_names_read_ = false;
@@ -68,17 +73,8 @@ bool UndoJournal::FilePlace(std::uint32_t root, std::string_view path, std::uint
     return true;
   }
   if (file_place_ == Asked::kNot) {
-    file_place_ = registry_.KeyPlace(key_.get(), &file_root_, &file_path_) == platform::kOk
-                      ? Asked::kKnown
-                      : Asked::kUnknown;
-  }
-  if (file_place_ == Asked::kUnknown && root == platform::kCurrentUser) {
-    if (!sid_) sid_ = registry_.CurrentUserSid();
-    if (!sid_->empty()) {
-      file_place_ = Asked::kKnown;
-      file_root_ = platform::kUsers;
-      file_path_ = path.empty() ? *sid_ : *sid_ + "\\" + std::string(path);
-    }
+    file_place_ = PlaceOf(key_.get(), root, path, &file_root_, &file_path_) ? Asked::kKnown
+                                                                            : Asked::kUnknown;
   }
   // Left unknown, the value is not saved (so not deleted): a file naming
   // HKEY_CURRENT_USER or HKEY_CLASSES_ROOT would restore it into the
@@ -86,6 +82,22 @@ bool UndoJournal::FilePlace(std::uint32_t root, std::string_view path, std::uint
   if (file_place_ != Asked::kKnown) return false;
   *file_root = file_root_;
   *file_path = file_path_;
+  return true;
+}
+
+bool UndoJournal::PlaceOf(platform::KeyHandle key, std::uint32_t root, std::string_view path,
+                          std::uint32_t* file_root, std::string* file_path) {
+  if (root != platform::kCurrentUser && root != platform::kClassesRoot) {
+    *file_root = root;
+    *file_path = path;
+    return true;
+  }
+  if (registry_.KeyPlace(key, file_root, file_path) == platform::kOk) return true;
+  if (root != platform::kCurrentUser) return false;
+  if (!sid_) sid_ = registry_.CurrentUserSid();
+  if (sid_->empty()) return false;
+  *file_root = platform::kUsers;
+  *file_path = path.empty() ? *sid_ : *sid_ + "\\" + std::string(path);
   return true;
 }
 
@@ -175,7 +187,13 @@ void UndoJournal::Keep(std::uint32_t root, std::string_view path, const SavedVal
   if (keys_.empty() || keys_.back().root != root ||
       !common::EqualIgnoringAsciiCase(keys_.back().path, path) ||
       keys_.back().file_root != value.root || keys_.back().file_path != value.key_path) {
-    keys_.push_back({root, std::string(path), value.root, value.key_path});
+    keys_.push_back({root, std::string(path), value.root, value.key_path, {}, false});
+  }
+  // Through HKEY_CLASSES_ROOT a path may lead to another key by the time of
+  // the delete (a user's class key made since hides the machine's): such a
+  // key is opened again by its path, and a value it shows instead stays.
+  if (root != platform::kClassesRoot) {
+    key_kept_for_ = static_cast<std::uint32_t>(keys_.size() - 1);
   }
   Entry entry{std::make_unique<char[]>(value.name.size() + value.data.size()),
               static_cast<std::uint32_t>(keys_.size() - 1), value.type,
@@ -188,6 +206,7 @@ void UndoJournal::Keep(std::uint32_t root, std::string_view path, const SavedVal
 }
 
 bool UndoJournal::Write(const std::string& folder, const backup::Moment& moment) {
+  CloseKey();  // the last key saved from is held for its deletes too
   if (access_) {
     backup::MakeBackupFolder(files_, *access_, true, folder);
   } else {
@@ -256,8 +275,47 @@ bool UndoJournal::Put(const std::string& path, bool deleted_only) {
   return true;
 }
 
+void UndoJournal::MoveHeldTo(std::uint32_t key) {
+  if (deleting_in_ && *deleting_in_ != key) keys_[*deleting_in_].held.Close();
+  deleting_in_ = key;
+}
+
+bool UndoJournal::AsSavedThroughHeld(Entry& entry, std::string_view name, ValueState* state) {
+  SavedKey& key = keys_[entry.key];
+  if (!key.held) return false;
+  std::uint32_t type = 0;
+  std::string data;
+  const long status = registry_.QueryRawValue(key.held.get(), std::string(name), &type, &data);
+  if (status == platform::kKeyDeleted) {
+    // Deleted since the save, and perhaps made anew: it is opened again.
+    key.held.Close();
+    return false;
+  }
+  *state = status == platform::kOk || !IsGone(status) ? ValueState::kOther : ValueState::kGone;
+  if (status != platform::kOk || entry.type != type || entry.data() != data) return true;
+  // A key that was renamed since is no longer where the file puts it back.
+  if (!key.place_checked) {
+    std::uint32_t file_root = 0;
+    std::string file_path;
+    key.place_checked = PlaceOf(key.held.get(), key.root, key.path, &file_root, &file_path) &&
+                        file_root == key.file_root &&
+                        common::EqualIgnoringAsciiCase(file_path, key.file_path);
+    if (!key.place_checked) return true;
+  }
+  *state = ValueState::kAsSaved;
+  return true;
+}
+
 UndoJournal::Entry* UndoJournal::AsSaved(std::uint32_t root, std::string_view path,
-                                         std::string_view name, ValueState* state) {
+                                         std::string_view name, ValueState* state,
+                                         platform::KeyHandle* through) {
+  if (Entry* entry = Find(root, path, name); entry && !entry->deleted) {
+    MoveHeldTo(entry->key);
+    if (AsSavedThroughHeld(*entry, name, state)) {
+      *through = keys_[entry->key].held.get();
+      return *state == ValueState::kAsSaved ? entry : nullptr;
+    }
+  }
   std::uint32_t type = 0;
   std::string data;
   long status = 0;
@@ -278,23 +336,24 @@ UndoJournal::Entry* UndoJournal::AsSaved(std::uint32_t root, std::string_view pa
     return nullptr;
   }
   *state = ValueState::kAsSaved;
+  *through = key_.get();
   return entry;
 }
 
 ValueState UndoJournal::Check(std::uint32_t root, std::string_view path, std::string_view name) {
   ValueState state = ValueState::kOther;
-  AsSaved(root, path, name, &state);
+  platform::KeyHandle key = 0;
+  AsSaved(root, path, name, &state, &key);
   return state;
 }
 
 ValueState UndoJournal::DeleteIfAsSaved(std::uint32_t root, std::string_view path,
                                         std::string_view name) {
   ValueState state = ValueState::kOther;
-  Entry* entry = AsSaved(root, path, name, &state);
+  platform::KeyHandle key = 0;
+  Entry* entry = AsSaved(root, path, name, &state, &key);
   if (!entry) return state;
-  long status = 0;
-  const platform::KeyHandle key = KeyAt(root, path, &status);  // the key AsSaved opened
-  if (status == platform::kOk) status = registry_.DeleteValue(key, std::string(name));
+  const long status = registry_.DeleteValue(key, std::string(name));
   if (status == platform::kOk) {
     entry->deleted = true;
     return ValueState::kAsSaved;
@@ -304,6 +363,7 @@ ValueState UndoJournal::DeleteIfAsSaved(std::uint32_t root, std::string_view pat
 
 std::string UndoJournal::Finish() {
   CloseKey();
+  for (SavedKey& key : keys_) key.held.Close();
   if (file_.empty()) return {};
   const std::size_t deleted = static_cast<std::size_t>(
       std::count_if(saved_.begin(), saved_.end(), [](const Entry& entry) { return entry.deleted; }));

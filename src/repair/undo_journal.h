@@ -78,12 +78,17 @@ class UndoJournal {
  private:
   // A key some saved values are in: as the rows name it, and its real place
   // for the file (FilePlace). A repair saves key by key, so a key is kept
-  // once for all its values.
+  // once for all its values. The handle they were read through stays open
+  // until their deletes move on to another key: the deletes need not open
+  // the key again, and the key they delete from is the very one they saved
+  // (not for HKEY_CLASSES_ROOT: see Keep).
   struct SavedKey {
     std::uint32_t root;
     std::string path;
     std::uint32_t file_root;
     std::string file_path;
+    platform::OwnedKey held;
+    bool place_checked = false;  // held is known to be still at the file's place
   };
   // A saved value. An undo file may hold a hundred thousand values, so its
   // name and raw data share one allocation beside its small fields.
@@ -120,10 +125,16 @@ class UndoJournal {
   bool Read(std::uint32_t root, std::string_view path, std::string_view name,
             std::uint32_t* type, std::string* data, long* status);
   Entry* Find(std::uint32_t root, std::string_view path, std::string_view name);
-  // The saved entry the value at a place still matches exactly (Check);
-  // null, with the state, when there is none.
+  // The saved entry the value at a place still matches exactly (Check),
+  // and the open key it was read through now; null, with the state, when
+  // there is none.
   Entry* AsSaved(std::uint32_t root, std::string_view path, std::string_view name,
-                 ValueState* state);
+                 ValueState* state, platform::KeyHandle* key);
+  // AsSaved through the key `entry` was saved from, while its handle is
+  // held; false when there is none (any more) and the key must be opened.
+  bool AsSavedThroughHeld(Entry& entry, std::string_view name, ValueState* state);
+  // Closes the held handle of the key the deletes were at before `key`.
+  void MoveHeldTo(std::uint32_t key);
   // The key at `path`, opened with the default access; the last one stays
   // open for the next value, as rows of one key follow one another.
   platform::KeyHandle KeyAt(std::uint32_t root, std::string_view path, long* status);
@@ -134,6 +145,10 @@ class UndoJournal {
   // other keys as the rows name them. False when the place is unknown.
   bool FilePlace(std::uint32_t root, std::string_view path, std::uint32_t* file_root,
                  std::string* file_path);
+  // Where the open `key` (`root`\`path`) goes back on import, as FilePlace
+  // tells it, asked anew.
+  bool PlaceOf(platform::KeyHandle key, std::uint32_t root, std::string_view path,
+               std::uint32_t* file_root, std::string* file_path);
   // The value at a place, its name as the key spells it and its data as
   // stored; false, with the status, when it cannot be read. A row may name
   // a value in another letter case (the scan lists the name it read through
@@ -163,6 +178,10 @@ class UndoJournal {
   std::unordered_set<std::size_t, PlaceIndex, PlaceIndex> by_place_{
       0, PlaceIndex{this}, PlaceIndex{this}};
   platform::OwnedKey key_;
+  // The entry of keys_ that values were kept from through key_: CloseKey
+  // hands key_ to it instead of closing it.
+  std::optional<std::uint32_t> key_kept_for_;
+  std::optional<std::uint32_t> deleting_in_;  // the key of keys_ the deletes are at
   std::uint32_t key_root_ = 0;
   std::string key_path_;
   // The value names of key_ read so far, by their upper case; EnumerateTo

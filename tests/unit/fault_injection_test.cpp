@@ -257,8 +257,11 @@ const RegistryCase kRegistryCases[] = {
     {"access denied reading a value again before its delete", {}, nullptr,
      {{RegistryCall::kQueryRawValue, kKey, "b", 1, nullptr, platform::kAccessDenied}},
      kAll, {"a", "c", "d", "e"}, {"b"}, {}},
-    {"access denied opening a key to delete a value", {}, nullptr,
-     {Denied(RegistryCall::kOpen, kSub, 2)},
+    // The deletes use the key the values were saved through; a key deleted
+    // since is opened again by its path.
+    {"access denied opening again a key deleted since the save", {}, nullptr,
+     {{RegistryCall::kQueryRawValue, kSub, "c", 1, nullptr, platform::kKeyDeleted},
+      Denied(RegistryCall::kOpen, kSub, 2)},
      kAll, {"a", "b", "d", "e"}, {"c"}, {}},
     {"access denied deleting a value", {}, nullptr,
      {DeniedValue(RegistryCall::kDeleteValue, kKey, "a")},

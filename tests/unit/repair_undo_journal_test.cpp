@@ -78,6 +78,26 @@ TEST_F(UndoJournalTest, DeletesOnlyWhatStillHoldsTheSavedData) {
   EXPECT_TRUE(registry.HasValue(kCurrentUser, kKey, "Other"));
 }
 
+// The deletes go through the very key the values were read from: no key
+// saved from is opened again (here a second opening would be refused).
+TEST_F(UndoJournalTest, DeletesThroughTheKeyTheValuesWereSavedFrom) {
+  fakes::FaultyRegistry faulty(registry);
+  for (const char* key : {kKey, kOtherKey}) {
+    faulty.Add({fakes::RegistryCall::kOpen, key, std::nullopt, 2, nullptr,
+                platform::kAccessDenied});
+  }
+  repair::UndoJournal journal(faulty, files);
+  journal.Save(kCurrentUser, kKey, "Tool", Listed("C:\\gone.exe"));
+  journal.Save(kCurrentUser, kKey, "Other", Listed("C:\\other.exe"));
+  journal.Save(kCurrentUser, kOtherKey, "Tool", Listed("C:\\inner.exe"));
+  for (const auto& [key, name] : {std::pair{kKey, "Tool"}, std::pair{kKey, "Other"},
+                                  std::pair{kOtherKey, "Tool"}}) {
+    EXPECT_EQ(journal.DeleteIfAsSaved(kCurrentUser, key, name), ValueState::kAsSaved) << name;
+    EXPECT_FALSE(registry.HasValue(kCurrentUser, key, name)) << name;
+  }
+  EXPECT_FALSE(faulty.AllFired()) << "a key was opened again";
+}
+
 constexpr char kBackups[] = "C:\\Program Files\\Suite\\Backups";  // beside the program
 const backup::Moment kMoment{{13, 12, 2026}, 7, 0, 0};
 
