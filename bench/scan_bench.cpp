@@ -12,9 +12,9 @@
 // prefix has there besides); the least work walks the same keys. Best of
 // R rounds (default 3; the scan that remembers no answer runs once). A
 // step of the window that runs longer than S seconds (default 1800) is
-// stopped by closing the window, and the steps after it are skipped. The seed is kept between runs; a run with another
-// B writes only the values that change. Prints the ratio window / least
-// work last.
+// stopped by closing the window, and the steps after it are skipped. The
+// seed is kept between runs; a run with another B writes only the values
+// that change. Prints the ratio window / least work last.
 #include <windows.h>
 #include <psapi.h>
 

@@ -298,8 +298,7 @@ bool UndoJournal::AsSavedThroughHeld(Entry& entry, std::string_view name, ValueS
     std::uint32_t file_root = 0;
     std::string file_path;
     key.place_checked = PlaceOf(key.held.get(), key.root, key.path, &file_root, &file_path) &&
-                        file_root == key.file_root &&
-                        common::EqualIgnoringAsciiCase(file_path, key.file_path);
+                        key.IsFilePlace(file_root, file_path);
     if (!key.place_checked) return true;
   }
   *state = ValueState::kAsSaved;
@@ -309,7 +308,8 @@ bool UndoJournal::AsSavedThroughHeld(Entry& entry, std::string_view name, ValueS
 UndoJournal::Entry* UndoJournal::AsSaved(std::uint32_t root, std::string_view path,
                                          std::string_view name, ValueState* state,
                                          platform::KeyHandle* through) {
-  if (Entry* entry = Find(root, path, name); entry && !entry->deleted) {
+  Entry* entry = Find(root, path, name);
+  if (entry && !entry->deleted) {
     MoveHeldTo(entry->key);
     if (AsSavedThroughHeld(*entry, name, state)) {
       *through = keys_[entry->key].held.get();
@@ -323,7 +323,6 @@ UndoJournal::Entry* UndoJournal::AsSaved(std::uint32_t root, std::string_view pa
     *state = IsGone(status) ? ValueState::kGone : ValueState::kOther;
     return nullptr;
   }
-  Entry* entry = Find(root, path, name);
   *state = ValueState::kOther;
   if (!entry || entry->deleted || entry->type != type || entry->data() != data) return nullptr;
   // The key must still be the one the file names: through HKEY_CLASSES_ROOT
@@ -331,8 +330,7 @@ UndoJournal::Entry* UndoJournal::AsSaved(std::uint32_t root, std::string_view pa
   const SavedKey& key = keys_[entry->key];
   std::uint32_t file_root = 0;
   std::string file_path;
-  if (!FilePlace(root, path, &file_root, &file_path) || file_root != key.file_root ||
-      !common::EqualIgnoringAsciiCase(file_path, key.file_path)) {
+  if (!FilePlace(root, path, &file_root, &file_path) || !key.IsFilePlace(file_root, file_path)) {
     return nullptr;
   }
   *state = ValueState::kAsSaved;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "backup/backup_names.h"
+#include "common/strings.h"
 #include "platform/file_access.h"
 #include "platform/file_system.h"
 #include "platform/registry.h"
@@ -89,6 +90,9 @@ class UndoJournal {
     std::string file_path;
     platform::OwnedKey held;
     bool place_checked = false;  // held is known to be still at the file's place
+    bool IsFilePlace(std::uint32_t root, std::string_view path) const {
+      return root == file_root && common::EqualIgnoringAsciiCase(path, file_path);
+    }
   };
   // A saved value. An undo file may hold a hundred thousand values, so its
   // name and raw data share one allocation beside its small fields.
