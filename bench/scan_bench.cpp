@@ -10,7 +10,8 @@
 // naming missing files (default 5000): the rows of the list. The scans
 // cover the area "HKCU" (HKEY_CURRENT_USER\Software: the seed and what the
 // prefix has there besides); the least work walks the same keys. Best of
-// R rounds (default 3; the scan that remembers no answer runs once). A
+// R rounds (default 3; the scan that remembers no answer runs once), for
+// the scans and for "Repair all" and the bare deletes of its values. A
 // step of the window that runs longer than S seconds (default 1800) is
 // stopped by closing the window, and the steps after it are skipped. The
 // seed is kept between runs; a run with another B writes only the values
@@ -308,19 +309,40 @@ int wmain(int argc, wchar_t** argv) {
   } else if (rows > 0 && !window.RowsAllBelow(kRowPrefix)) {
     std::printf("repair all:               not run: rows outside %s\n", kRowPrefix);
   } else if (rows > 0) {
-    bench::MarkIncomplete();
-    const bench::StepTime repair = memory.During([&] { return window.RepairAll(); });
-    const long left = window.RowCount();
-    bench::RestoreBroken(shape);
-    bench::MarkIncomplete();
+    // Each round repairs the rows of a new scan, then deletes the same
+    // values bare, side by side; the tree is restored after each.
+    bench::StepTime repair_best{1e9, true};
+    bench::StepTime repair_unfinished{0, true};
+    double bare_best = 1e9;
+    long left = 0;
     long deleted = 0;
-    const double bare = TimeOf([&] { deleted = bench::LeastRepair(shape); });
-    bench::RestoreBroken(shape);
-    std::printf("repair all (%ld rows):     %s, %ld rows left\n", rows,
-                Figure(repair, options.limit_seconds).c_str(), left);
-    std::printf("bare open/delete/close:   %.3f s (%ld values)\n", bare, deleted);
-    if (repair.finished && bare > 0) {
-      std::printf("ratio repair / bare:      %.2f\n", repair.seconds / bare);
+    int repairs = 0;
+    for (int round = 0; round < options.rounds; ++round) {
+      if (round > 0 && !(window.ShowMainPage() && window.Scan().finished &&
+                         window.RowCount() == rows)) {
+        break;
+      }
+      bench::MarkIncomplete();
+      const bench::StepTime repair = memory.During([&] { return window.RepairAll(); });
+      left = window.RowCount();
+      bench::RestoreBroken(shape);
+      if (!repair.finished) {
+        repair_unfinished = repair;
+        break;
+      }
+      ++repairs;
+      repair_best.seconds = std::min(repair_best.seconds, repair.seconds);
+      bench::MarkIncomplete();
+      bare_best = std::min(bare_best, TimeOf([&] { deleted = bench::LeastRepair(shape); }));
+      bench::RestoreBroken(shape);
+    }
+    const bench::StepTime& repair = repairs > 0 ? repair_best : repair_unfinished;
+    std::printf("repair all (%ld rows):     %s, %ld rows left (best of %d)\n", rows,
+                Figure(repair, options.limit_seconds).c_str(), left, repairs);
+    if (repairs > 0) {
+      std::printf("bare open/delete/close:   %.3f s (%ld values)\n", bare_best, deleted);
+      std::printf("ratio repair / bare:      %.2f (goal: at most 1.50)\n",
+                  repair_best.seconds / bare_best);
     }
   }
 

@@ -144,6 +144,15 @@ StepTime WindowRun::Timed(const std::string& done_text, const std::function<void
   return {std::chrono::duration<double>(end - start).count(), !fired};
 }
 
+bool WindowRun::ShowMainPage() {
+  if (!open()) return false;
+  if (shell::StartPage* start = window_->start_page(); start && start->hwnd()) {
+    SendMessageW(start->control(shell::kStartOKButton), BM_CLICK, 0, 0);
+    Pump();
+  }
+  return IsWindowVisible(window_->hwnd()) != FALSE;
+}
+
 StepTime WindowRun::Scan() {
   return Timed(texts_.GetText("HIVECARE_REGCLEANER_STRING_91"),
                [this] { SendMessageW(control(shell::kCmdScan), BM_CLICK, 0, 0); });

@@ -55,6 +55,9 @@ class WindowRun {
 
   // False when the window could not be made, or was closed at a limit.
   bool open() const;
+  // Goes on from the start page that "Repair all" leaves, as "&Next >"
+  // does; true when the main window shows.
+  bool ShowMainPage();
   // Clicks the scan button; the time until the completion message.
   StepTime Scan();
   // Clicks the header of the problem list's `column`.

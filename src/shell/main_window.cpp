@@ -411,14 +411,17 @@ void MainWindow::SetScanCaptions(const std::string& button, const std::string& l
 
 // A scan yields after every value. Its new rows show about once a second,
 // when the pump is about to run: counting and drawing are the list's costly
-// steps (its texts it asks for only as it draws them).
+// steps (its texts it asks for only as it draws them). The bar moves at
+// nearly every pump of a scan that finds many problems, and each move
+// repaints it: twenty a second show the activity as well as a hundred.
 void MainWindow::KeepResponsive() {
   if (pump_.Due()) {
-    if (problem_count_stale_ && GetTickCount64() - problems_drawn_at_ >= kProblemDrawInterval) {
+    const unsigned long long now = GetTickCount64();
+    if (problem_count_stale_ && now - problems_drawn_at_ >= kProblemDrawInterval) {
       ShowProblemCount();
       DrawProblems();
     }
-    ShowPendingProgress();
+    if (now - progress_drawn_at_ >= kProgressDrawInterval) ShowPendingProgress();
   }
   pump_.PumpWhenDue();
 }
@@ -429,6 +432,7 @@ void MainWindow::ShowPendingProgress() {
   if (!pending_progress_) return;
   SendMessageW(control(kProgress), PBM_SETPOS, *pending_progress_, 0);
   pending_progress_.reset();
+  progress_drawn_at_ = GetTickCount64();
 }
 
 void MainWindow::ClearProblems() {

@@ -271,9 +271,12 @@ class MainWindow : public BaseWindow<MainWindow>,
   static constexpr UINT kMsgDrawProblems = WM_APP + 1;
   std::wstring problem_text_;         // the text last handed to the list
   // A scan sets the count label and the progress bar at every row; they
-  // show with the rows (the label) and at the next pump (the bar).
+  // show with the rows (the label) and at a pump (the bar, at most every
+  // kProgressDrawInterval: each position repaints it).
   std::optional<std::string> pending_count_label_;
   std::optional<int> pending_progress_;
+  unsigned long long progress_drawn_at_ = 0;  // GetTickCount64 of the last position shown
+  static constexpr unsigned long long kProgressDrawInterval = 50;  // ms, during a scan
   // Loaded once at start; the engine reads it.
   scan::ScanSettings settings_;
   bool busy_ = false;
