@@ -294,6 +294,37 @@ TEST_F(TidemarkDisplayTest, AColourChangeWhileOpenRebuildsTheBrushesAndRepaints)
   EXPECT_EQ(InkOf(control(shell::kLabel7)).text, RGB(255, 255, 255));
 }
 
+// What a control shows on the screen, pixel by pixel.
+std::vector<COLORREF> ShownPixels(HWND control) {
+  RECT r{};
+  GetClientRect(control, &r);
+  Canvas canvas(r.right, r.bottom);
+  HDC shown = GetDC(control);
+  BitBlt(canvas.dc(), 0, 0, r.right, r.bottom, shown, 0, 0, SRCCOPY);
+  ReleaseDC(control, shown);
+  std::vector<COLORREF> pixels;
+  for (int y = 0; y < r.bottom; ++y) {
+    for (int x = 0; x < r.right; ++x) pixels.push_back(GetPixel(canvas.dc(), x, y));
+  }
+  return pixels;
+}
+
+// The count label grows with its text; what it shows afterwards is what it
+// draws when painted whole, not the new text cut to the old width.
+TEST_F(TidemarkDisplayTest, ACountLabelThatGrowsShowsItsWholeText) {
+  HWND label = control(shell::kLabel1);
+  window_->SetCountLabel("0" + Text("HIVECARE_REGCLEANER_STRING_20"));
+  UpdateWindow(main());
+  for (const char* count : {"13", "1300"}) {
+    SCOPED_TRACE(count);
+    window_->SetCountLabel(count + Text("HIVECARE_REGCLEANER_STRING_20"));
+    UpdateWindow(main());
+    const std::vector<COLORREF> shown = ShownPixels(label);
+    RedrawWindow(label, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    EXPECT_TRUE(shown == ShownPixels(label));
+  }
+}
+
 // --- the start page and the exclusion dialog ----------------------------
 
 class NoOwner : public shell::StartPageOwner {
