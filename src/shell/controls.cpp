@@ -47,6 +47,10 @@ SIZE TextSize(HWND control, const std::wstring& text) {
 void SizeToText(HWND control) {
   const SIZE size = TextSize(control, WideText(control));
   SetWindowPos(control, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  // A static control may draw a new text at once, at its old width (Wine's
+  // does), and growing then repaints only the strip it gained: the text cut
+  // to the old width would stay, with the strip's letters beside it.
+  InvalidateRect(control, nullptr, TRUE);
 }
 
 void SetColumnText(HWND list, int column, const std::string& text) {

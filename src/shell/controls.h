@@ -21,7 +21,8 @@ std::wstring WideText(HWND control);
 // processed as a label draws them, and a little more for glyphs that
 // reach past their advance (an italic or a final "s" on screen).
 SIZE TextSize(HWND control, const std::wstring& text);
-// Resizes a label to its text; its left and top stay.
+// Resizes a label to its text, its left and top staying, and has it painted
+// whole at its new size.
 void SizeToText(HWND control);
 
 // A list view column header.

@@ -79,10 +79,6 @@ void MainWindow::SetCaption(int id, const std::string& text) {
   if (id == kCmdScan && NeededWidth(target, layout_.dpi()) > 0) MakeRoom();
   if (id == kLabel1 || id == kLabel3 || id == kLabel4 || id == kLabel5 || id == kLabel7) {
     SizeToText(target);
-    // A static control may draw a new text at once, at its old width (Wine's
-    // does), and growing then repaints only the strip it gained: the text
-    // cut to the old width would stay, with the strip's letters beside it.
-    InvalidateRect(target, nullptr, TRUE);
   }
 }
 
