@@ -1,6 +1,7 @@
 #include "platform/memory_registry.h"
 
 #include <algorithm>
+#include <optional>
 #include <string_view>
 
 #include "common/strings.h"
@@ -64,13 +65,22 @@ std::string DwordBytes(std::uint32_t value) {
   return bytes;
 }
 
+// Windows gives up on a chain of links this long (and on a circle).
+constexpr int kMaxLinksFollowed = 16;
+
 }  // namespace
 
 struct MemoryRegistry::Node {
+  struct Link {
+    RootKey root;
+    std::string path;
+  };
+
   std::string name;
   Node* parent = nullptr;
   Access access = Access::kFull;
   bool deleted = false;
+  std::optional<Link> link;  // a registry link: the key it stands for
   // Keyed by the upper-case name, which gives Windows' enumeration order.
   std::map<std::string, std::unique_ptr<Node>> children;
   std::vector<RegValue> values;  // in creation order
@@ -95,15 +105,6 @@ struct MemoryRegistry::Node {
     child->name = child_name;
     child->parent = this;
     return children.emplace(std::move(key), std::move(child)).first->second.get();
-  }
-
-  // The key `path` names below this one, or nullptr.
-  Node* Below(std::string_view path) {
-    Node* node = this;
-    for (const std::string& step : Names(path)) {
-      if (!(node = node->Child(step, false))) return nullptr;
-    }
-    return node;
   }
 
   RegValue* FindValue(std::string_view value_name) {
@@ -164,11 +165,29 @@ long MemoryRegistry::Walk(Node* from, const std::string& path, bool create, Node
       if (node->access != Access::kFull) return kAccessDenied;
       child = node->Child(name, true);
     }
-    if (!child) return kNotFound;
+    if (!child || !(child = Followed(child))) return kNotFound;
     node = child;
   }
   *found = node;
   return kOk;
+}
+
+// `depth` counts the links being followed around this one: a target's path
+// may pass links of its own.
+MemoryRegistry::Node* MemoryRegistry::Followed(Node* node, int depth) const {
+  while (node && node->link) {
+    if (++depth > kMaxLinksFollowed) return nullptr;
+    node = Below(RootNode(node->link->root), node->link->path, depth);
+  }
+  return node;
+}
+
+MemoryRegistry::Node* MemoryRegistry::Below(Node* from, std::string_view path, int depth) const {
+  Node* node = from;
+  for (const std::string& step : Names(path)) {
+    if (!(node = Followed(node->Child(step, false), depth))) return nullptr;
+  }
+  return node;
 }
 
 long MemoryRegistry::Resolve(const OpenKey& from, const std::string& path, bool create,
@@ -190,28 +209,28 @@ long MemoryRegistry::Resolve(const OpenKey& from, const std::string& path, bool 
 }
 
 MemoryRegistry::Node* MemoryRegistry::MachineClasses() const {
-  return roots_.at(kLocalMachine)->Below("SOFTWARE\\Classes");
+  return Below(roots_.at(kLocalMachine).get(), "SOFTWARE\\Classes");
 }
 
 MemoryRegistry::Node* MemoryRegistry::UserClasses() const {
   if (current_user_sid_.empty()) return nullptr;
-  return roots_.at(kUsers)->Child(current_user_sid_ + "_Classes", false);
+  return Followed(roots_.at(kUsers)->Child(current_user_sid_ + "_Classes", false));
 }
 
 MemoryRegistry::Node* MemoryRegistry::ClassesKey(const std::string& below) const {
   Node* machine = MachineClasses();
   if (below.empty()) return machine ? machine : roots_.at(kClassesRoot).get();
   if (Node* user = UserClasses()) {
-    if (Node* found = user->Below(below)) return found;
+    if (Node* found = Below(user, below)) return found;
   }
-  return machine ? machine->Below(below) : nullptr;
+  return machine ? Below(machine, below) : nullptr;
 }
 
 std::map<std::string, const MemoryRegistry::Node*> MemoryRegistry::MergedSubKeys(
     const std::string& below) const {
   std::map<std::string, const Node*> keys;
   for (Node* side : {UserClasses(), MachineClasses()}) {
-    if (side && (side = side->Below(below))) {
+    if (side && (side = Below(side, below))) {
       for (const auto& [upper, child] : side->children) keys.emplace(upper, child.get());
     }
   }
@@ -381,7 +400,7 @@ MemoryRegistry::Node* MemoryRegistry::RootNode(std::uint32_t root) const {
 
 MemoryRegistry::Node* MemoryRegistry::Lookup(RootKey root, const std::string& path) const {
   if (root == kClassesRoot) return ClassesKey(Joined("", path));
-  return RootNode(root)->Below(path);
+  return Below(RootNode(root), path);
 }
 
 MemoryRegistry::Node* MemoryRegistry::Make(RootKey root, const std::string& path) {
@@ -391,8 +410,22 @@ MemoryRegistry::Node* MemoryRegistry::Make(RootKey root, const std::string& path
     return Make(kLocalMachine, Joined("SOFTWARE\\Classes", path));
   }
   Node* node = RootNode(root);
-  for (const std::string& name : Names(path)) node = node->Child(name, true);
+  for (const std::string& name : Names(path)) {
+    Node* child = node->Child(name, true);
+    // Set-up through a link goes on at its target; a link that leads
+    // nowhere takes what is made below it itself, out of every open's way.
+    Node* target = Followed(child);
+    node = target ? target : child;
+  }
   return node;
+}
+
+void MemoryRegistry::AddLink(RootKey root, const std::string& path, RootKey target_root,
+                             const std::string& target_path) {
+  const std::size_t slash = path.rfind('\\');
+  Node* parent = slash == std::string::npos ? RootNode(root) : Make(root, path.substr(0, slash));
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  parent->Child(name, true)->link = Node::Link{target_root, target_path};
 }
 
 void MemoryRegistry::AddKey(RootKey root, const std::string& path) { Make(root, path); }

@@ -11,11 +11,17 @@
 // HKEY_USERS\<SID>_Classes key when that is there, else the machine's
 // HKEY_LOCAL_MACHINE\SOFTWARE\Classes key; its sub-keys are those of both;
 // keys made through it go to the machine's (the set-up helpers too).
+// A registry link (AddLink) is a key that stands for another, named by its
+// root and path as the kernel names it: every open, create and set-up
+// helper that passes it goes on at its target, as Windows follows a
+// REG_LINK key. A link to a key that is not there, and links that lead
+// round in a circle, open nothing (kNotFound).
 #pragma once
 
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/registry.h"
@@ -44,6 +50,10 @@ class MemoryRegistry : public Registry {
   void SetRaw(RootKey root, const std::string& path, const std::string& name,
               std::uint32_t type, const std::string& bytes);
   void SetAccess(RootKey root, const std::string& path, Access access);
+  // Makes the key `path` a link to `target_path` below `target_root`
+  // (kLocalMachine or kUsers); the target need not be there.
+  void AddLink(RootKey root, const std::string& path, RootKey target_root,
+               const std::string& target_path);
   bool HasValue(RootKey root, const std::string& path, const std::string& name) const;
   bool HasKey(RootKey root, const std::string& path) const;
   // Handles opened and not yet closed (tests check the walk closes them).
@@ -103,6 +113,11 @@ class MemoryRegistry : public Registry {
   // and the machine's alike.
   std::map<std::string, const Node*> MergedSubKeys(const std::string& below) const;
   Node* Lookup(RootKey root, const std::string& path) const;
+  // The key `path` names below `from`, links followed; nullptr when missing.
+  Node* Below(Node* from, std::string_view path, int depth = 0) const;
+  // The key `node` stands for: itself, or the target of its link; nullptr
+  // when a link's target is missing or the links go round.
+  Node* Followed(Node* node, int depth = 0) const;
   Node* Make(RootKey root, const std::string& path);
   // The key behind a predefined root handle.
   Node* RootNode(std::uint32_t root) const;

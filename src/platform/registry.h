@@ -75,6 +75,13 @@ struct RegValue {
   std::string data;
 };
 
+// A key's place as KeyPlace names it: kLocalMachine or kUsers and the path
+// below it ("" for the root itself).
+struct KeyLocation {
+  std::uint32_t root = 0;
+  std::string path;
+};
+
 class Registry;
 
 // A key this holder opened or created, closed when the holder goes or is

@@ -22,7 +22,9 @@ std::string addslash(const std::string& lzPathName) {
   return lzPathName + '\\';
 }
 
-std::string FileReferenceCheck::WinDir() {
+std::string FileReferenceCheck::WinDir() { return WindowsFolder(); }
+
+const std::string& FileReferenceCheck::WindowsFolder() {
   if (!windows_folder_) windows_folder_ = Trim(files_.WindowsFolder());
   return *windows_folder_;
 }
@@ -81,19 +83,24 @@ bool FileReferenceCheck::FileThere(const std::string& path) {
 // about: asking costs a lookup (in system32, a large one, for the second
 // drive reference the system folders' reading makes of every drive path),
 // and Windows would answer that the name is invalid, which counts as
-// "cannot be examined". Both questions then ask a System32 path that is
-// missing in SysWOW64 too.
+// "cannot be examined". Both questions ask a Sysnative path as the System32
+// path it means (this process has no Sysnative folder), and then ask a
+// System32 path that is missing in SysWOW64 too.
 bool FileReferenceCheck::CheckFolderExists(const std::string& path) {
   if (CannotExist(path)) return false;
-  if (FolderMayBeThere(path)) return true;
-  const std::optional<std::string> redirected = SysWow64Counterpart(path, WinDir());
+  const std::optional<std::string> system32 = System32ForSysnative(path, WindowsFolder());
+  const std::string& asked = system32 ? *system32 : path;
+  if (FolderMayBeThere(asked)) return true;
+  const std::optional<std::string> redirected = SysWow64Counterpart(asked, WindowsFolder());
   return redirected && FolderMayBeThere(*redirected);
 }
 
 bool FileReferenceCheck::CheckFileExists(const std::string& path) {
   if (CannotExist(path)) return false;
-  if (FileThere(path)) return true;
-  const std::optional<std::string> redirected = SysWow64Counterpart(path, WinDir());
+  const std::optional<std::string> system32 = System32ForSysnative(path, WindowsFolder());
+  const std::string& asked = system32 ? *system32 : path;
+  if (FileThere(asked)) return true;
+  const std::optional<std::string> redirected = SysWow64Counterpart(asked, WindowsFolder());
   return redirected && FileThere(*redirected);
 }
 
@@ -150,12 +157,28 @@ bool CannotBeAPath(const std::string& reading) {
   });
 }
 
-// The non-blank entries of a text separated by ";".
-std::vector<std::string> ListEntries(const std::string& text) {
+// The non-blank entries of a text separated by `separator`.
+std::vector<std::string> ListEntries(const std::string& text, char separator) {
   std::vector<std::string> entries;
-  for (std::string& entry : common::Split(text, ';')) {
+  for (std::string& entry : common::Split(text, separator)) {
     if (!Trim(entry).empty()) entries.push_back(std::move(entry));
   }
+  return entries;
+}
+
+// Whether the text holds a drive reference: ":\" with a character before it.
+bool HoldsDrive(const std::string& text) {
+  const std::size_t drive = text.find(":\\");
+  return drive != std::string::npos && drive != 0;
+}
+
+// The non-blank entries of a text separated by ",", when two or more of
+// them hold a drive reference; none otherwise. One drive path followed by
+// an icon index or a function's name ("x.dll,3", "x.dll,Entry") is no list.
+std::vector<std::string> CommaListEntries(const std::string& text) {
+  if (text.find(',') == std::string::npos) return {};
+  std::vector<std::string> entries = ListEntries(text, ',');
+  if (std::count_if(entries.begin(), entries.end(), HoldsDrive) < 2) return {};
   return entries;
 }
 
@@ -173,11 +196,25 @@ bool FileReferenceCheck::CheckValid(std::string sPath) {
   // A list of paths (a search path, a module path) is sound while any of
   // its entries may be: a repair deletes the whole value, never one entry.
   const std::vector<std::string> entries =
-      t.find(';') == std::string::npos ? std::vector<std::string>{} : ListEntries(t);
-  if (entries.size() < 2) return CheckDriveReading(std::move(t));
+      t.find(';') == std::string::npos ? std::vector<std::string>{} : ListEntries(t, ';');
+  if (entries.size() < 2) return CheckEntryReading(std::move(t));
   for (const std::string& entry : entries) {
-    const std::size_t drive = entry.find(":\\");
-    if (drive == std::string::npos || drive == 0) return true;  // cannot be judged
+    if (!HoldsDrive(entry)) return true;  // cannot be judged
+    if (CheckEntryReading(entry)) return true;
+  }
+  return false;
+}
+
+// Drive paths separated by "," (Winlogon's Userinit, "C:\x\a.exe,C:\y\b.exe,")
+// are a list too, judged as a ";" list is. An entry without a drive
+// reference keeps the list, and the first entry with one reads as the whole
+// text would (that reading stops at the first ","): a list is never judged
+// more strictly than the one reading of the text.
+bool FileReferenceCheck::CheckEntryReading(std::string t) {
+  const std::vector<std::string> entries = CommaListEntries(t);
+  if (entries.empty()) return CheckDriveReading(std::move(t));
+  for (const std::string& entry : entries) {
+    if (!HoldsDrive(entry)) return true;  // cannot be judged
     if (CheckDriveReading(entry)) return true;
   }
   return false;

@@ -24,7 +24,10 @@ class FileReferenceCheck {
   // of two or more entries separated by ";" is False only when every entry
   // is; an entry without a drive reference cannot be judged. Nor can a
   // reference on a drive beyond T:, or on one the process does not have,
-  // that does not answer or whose type is unknown.
+  // that does not answer or whose type is unknown. Entries separated by ","
+  // (the whole text or one ";" entry) are such a list when two or more of
+  // them hold a drive reference; a single drive path followed by "," and an
+  // icon index or arguments is one reading, cut at the first ",".
   bool CheckValid(std::string sPath);
   // True when sPath names a file in the Windows folder (only for a name
   // without ":"), its "system\" or its "system32\" folder (or, as
@@ -34,9 +37,13 @@ class FileReferenceCheck {
   // False only when the path names nothing (or cannot be a path).
   bool CheckFolderExists(const std::string& path);
   bool CheckFileExists(const std::string& path);
-  // Both ask a missing path below <Windows>\System32 again in SysWOW64
-  // (see system32_redirection.h): what 32-bit programs register names
-  // System32 and means SysWOW64. Sound when either has it.
+  // Both ask a path below <Windows>\Sysnative (the name 32-bit programs
+  // give the 64-bit System32; this 64-bit process has no such folder) as
+  // the same path below System32, and a scan remembers the answer by that
+  // path. Then they ask a missing path below <Windows>\System32 again in
+  // SysWOW64 (see system32_redirection.h): what 32-bit programs register
+  // names System32 and means SysWOW64. Sound when either has it. The
+  // mapping makes no copy of a path that is not below the Windows folder.
   std::string SpecialFolderPath(int csidl);
 
   // A scan asks about the same paths again and again (one missing program
@@ -55,6 +62,10 @@ class FileReferenceCheck {
   const std::vector<platform::Drive>& Drives();
 
  private:
+  // A text (or a ";" entry) that is a list of drive paths separated by ","
+  // is judged entry by entry, as a ";" list is; any other text is one
+  // CheckDriveReading.
+  bool CheckEntryReading(std::string t);
   // One reading from its first drive reference on; False when it has none.
   bool CheckDriveReading(std::string t);
   // Whether what a path on the drive of `letter` names can be known: the
@@ -65,6 +76,8 @@ class FileReferenceCheck {
   bool CanJudgeDriveOf(const std::string& text);
   // The file system's answers, from the scan's memory within a scan.
   bool FileThere(const std::string& path);
+  // WinDir without a copy: both existence questions compare with it.
+  const std::string& WindowsFolder();
   bool FolderMayBeThere(const std::string& path);
 
   // What `path` names, asked once per scan: one question answers both

@@ -1,7 +1,9 @@
 // The registry read routines. Every failure reads as 0, false or "".
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "common/strings.h"
@@ -39,8 +41,76 @@ std::string ValueDataText(std::uint32_t type, const std::string& data) {
 
 platform::OwnedKey RegistryReader::OpenRegKey(platform::KeyHandle root, const std::string& path) {
   platform::OwnedKey key;
-  Observe(registry_.Open(root, path, scan_access_, &key));
+  const long status = registry_.Open(root, path, scan_access_, &key);
+  if (status == platform::kOk && LeadsElsewhere(root, path, key.get())) return {};
+  Observe(status);
   return key;
+}
+
+const std::vector<platform::KeyLocation>& RegistryReader::RootPlaces(platform::KeyHandle root) {
+  const auto known = root_places_.find(root);
+  if (known != root_places_.end()) return known->second;
+  if (!user_sid_) user_sid_ = registry_.CurrentUserSid();
+  const std::string& sid = *user_sid_;
+  std::vector<platform::KeyLocation> places;
+  switch (root) {
+    case platform::kLocalMachine:
+    case platform::kUsers:
+      places.push_back({static_cast<std::uint32_t>(root), ""});
+      break;
+    case platform::kCurrentUser:
+      if (!sid.empty()) places.push_back({platform::kUsers, sid});
+      break;
+    case platform::kClassesRoot:
+      // The merged view opens the user's key where there is one.
+      places.push_back({platform::kLocalMachine, "SOFTWARE\\Classes"});
+      if (!sid.empty()) places.push_back({platform::kUsers, sid + "_Classes"});
+      break;
+    default:
+      break;
+  }
+  return root_places_.emplace(root, std::move(places)).first->second;
+}
+
+namespace {
+
+// True when `place` is `base` and `path` joined by "\", letters in any case.
+bool IsPlaceOf(std::string_view base, std::string_view path, std::string_view place) {
+  if (base.empty() || path.empty()) {
+    return place.size() == base.size() + path.size() &&
+           common::EqualIgnoringAsciiCase(place, base.empty() ? path : base);
+  }
+  return place.size() == base.size() + 1 + path.size() && place[base.size()] == '\\' &&
+         common::EqualIgnoringAsciiCase(place.substr(0, base.size()), base) &&
+         common::EqualIgnoringAsciiCase(place.substr(base.size() + 1), path);
+}
+
+}  // namespace
+
+bool RegistryReader::LeadsElsewhere(platform::KeyHandle root, const std::string& path,
+                                    platform::KeyHandle key) {
+  const std::vector<platform::KeyLocation>& bases = RootPlaces(root);
+  if (bases.empty()) return false;
+  platform::KeyLocation place;
+  if (registry_.KeyPlace(key, &place.root, &place.path) != platform::kOk) return false;
+  return std::none_of(bases.begin(), bases.end(), [&](const platform::KeyLocation& base) {
+    return base.root == place.root && IsPlaceOf(base.path, path, place.path);
+  });
+}
+
+std::optional<std::string> RegistryReader::StartKeyPath(platform::KeyHandle root,
+                                                         const std::string& path) {
+  platform::OwnedKey key;
+  const long status = registry_.Open(root, path, platform::kDefaultAccess, &key);
+  if (status == platform::kNotFound || status == platform::kBadKey) return std::nullopt;
+  if (status != platform::kOk || !LeadsElsewhere(root, path, key.get())) return path;
+  // Only a place in the root itself can be named below it; any other start
+  // stays as asked, and the scan's open finds that it leads elsewhere.
+  platform::KeyLocation place;
+  registry_.KeyPlace(key.get(), &place.root, &place.path);
+  const bool same_root = (root == platform::kLocalMachine || root == platform::kUsers) &&
+                         place.root == root;
+  return same_root ? place.path : path;
 }
 
 KeyCounts RegistryReader::QueryKeyCounts(platform::KeyHandle key) {

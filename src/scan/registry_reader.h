@@ -4,7 +4,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/registry.h"
 #include "scan/value_digest.h"
@@ -40,8 +43,18 @@ class RegistryReader {
   // Replaces the observer of the keys the scan enters; none by default.
   void set_key_read_observer(KeyReadObserver observer) { observer_ = std::move(observer); }
 
-  // Opens with the scan access mask; an empty key when it cannot be opened.
+  // Opens with the scan access mask; an empty key when it cannot be opened,
+  // or when what it opens does not live where `path` says: a registry link
+  // (Windows' CurrentControlSet, HKEY_USERS\S-1-5-18, the 32-bit view's
+  // shared keys) leads to a key that is scanned where it lives, so no key
+  // is scanned twice and no walk goes round a loop. Such a key is not told
+  // to the observer: it is neither read nor unreadable.
   platform::OwnedKey OpenRegKey(platform::KeyHandle root, const std::string& path);
+  // The path below `root` where the start key `path` of a scan lives:
+  // `path`, or its own place in the same root when a link on the way leads
+  // there (SYSTEM\CurrentControlSet\... is SYSTEM\ControlSet001\...).
+  // Nothing when the key does not exist, as RegKeyExists tells it.
+  std::optional<std::string> StartKeyPath(platform::KeyHandle root, const std::string& path);
   KeyCounts QueryKeyCounts(platform::KeyHandle key);
   // Sub-key name at `index` up to its first NUL, trimmed of spaces; empty
   // when there is none or it cannot be read.
@@ -62,10 +75,20 @@ class RegistryReader {
   void Observe(long status) {
     if (observer_) observer_(status);
   }
+  // Where the keys of a root live when no link stands in the way: the root
+  // (and for HKEY_CLASSES_ROOT each of the two keys its view merges) as
+  // Registry::KeyPlace names it. None for a root whose place is unknown.
+  const std::vector<platform::KeyLocation>& RootPlaces(platform::KeyHandle root);
+  // True when `key`, opened as `path` below `root`, lives elsewhere. A key
+  // whose place cannot be read counts as where it was asked for.
+  bool LeadsElsewhere(platform::KeyHandle root, const std::string& path, platform::KeyHandle key);
 
   platform::Registry& registry_;
   std::uint32_t scan_access_ = platform::kScanAccess;
   KeyReadObserver observer_;
+  // The current user's SID and the root places, asked once.
+  std::optional<std::string> user_sid_;
+  std::map<platform::KeyHandle, std::vector<platform::KeyLocation>> root_places_;
 };
 
 // Renders value data as EnumValueText does ("" for types it does not render).

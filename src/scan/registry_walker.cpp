@@ -1,11 +1,14 @@
 // The general scanner: every value below a key, depth first, judged by the
 // file reference check; and what the other scanners share with it: the
 // classes guard, the drive-reference test, the sub-key loop, the exclusion match.
+// A registry link is not followed (the reader opens no key through one):
+// the key it leads to is walked where it lives, so each key is walked once.
 #include <string>
 #include <string_view>
 
 #include "common/strings.h"
 #include "scan/scan_engine.h"
+#include "scan/system_records.h"
 
 namespace scan {
 
@@ -21,34 +24,6 @@ bool ScanEngine::IsClassRegistrationKey(std::uint32_t root, const std::string& p
     return true;
   }
   return root == platform::kUsers && common::Before(upper, "\\").ends_with("_CLASSES");
-}
-
-// Windows Installer's records of every installed product: component key
-// paths and folders that may be missing on purpose (an advertised feature,
-// a source on removable media). Deleting one breaks the product's repair,
-// patch and uninstall, so the walker neither judges nor enters them, in
-// any hive (each user's as well as the machine's) and in the 32-bit view.
-// The names are matched as whole keys anywhere in the path: a hive mounted
-// below another key still holds them.
-bool ScanEngine::IsInstallerRecordKey(const std::string& path) {
-  static constexpr std::string_view kRecordKeys[] = {
-      "SOFTWARE\\MICROSOFT\\WINDOWS\\CURRENTVERSION\\INSTALLER",
-      "SOFTWARE\\WOW6432NODE\\MICROSOFT\\WINDOWS\\CURRENTVERSION\\INSTALLER",
-      "SOFTWARE\\MICROSOFT\\INSTALLER",
-      "SOFTWARE\\WOW6432NODE\\MICROSOFT\\INSTALLER",
-      "SOFTWARE\\CLASSES\\INSTALLER",
-      "SOFTWARE\\WOW6432NODE\\CLASSES\\INSTALLER",
-  };
-  const std::string upper = common::UpperAscii(path);
-  for (const std::string_view key : kRecordKeys) {
-    for (std::size_t at = upper.find(key); at != std::string::npos; at = upper.find(key, at + 1)) {
-      const std::size_t end = at + key.size();
-      if ((at == 0 || upper[at - 1] == '\\') && (end == upper.size() || upper[end] == '\\')) {
-        return true;
-      }
-    }
-  }
-  return false;
 }
 
 // With the area "HKCU" in the same scan, the current user's software is
@@ -97,7 +72,8 @@ bool ScanEngine::InExcludeList(const std::string& strkey) {
 
 void ScanEngine::WalkKey(std::uint32_t root, const std::string& path) {
   if (ScanStopped()) return;
-  if (IsClassRegistrationKey(root, path) || IsInstallerRecordKey(path) ||
+  // Windows' own records are never judged (system_records.h says why, key by key).
+  if (IsClassRegistrationKey(root, path) || IsSystemRecordKey(path, walk_start_depth_) ||
       IsCurrentUserSoftware(root, path)) {
     return;
   }

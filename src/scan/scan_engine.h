@@ -91,9 +91,6 @@ class ScanEngine {
   int ComRuleEntry(const std::string& path, const ValueText& value);
   // Keys of class registrations, which only their own scanners enter.
   static bool IsClassRegistrationKey(std::uint32_t root, const std::string& path);
-  // Windows Installer's own records (any hive, any letter case, the 32-bit
-  // view too), which the walker leaves alone.
-  static bool IsInstallerRecordKey(const std::string& path);
   // HKEY_USERS\<current user's SID>\Software while this scan also walks it
   // as the area "HKCU" (any letter case).
   bool IsCurrentUserSoftware(std::uint32_t root, const std::string& path) const;
@@ -115,6 +112,9 @@ class ScanEngine {
   std::string current_user_software_;
   // The code of the area whose scanner runs: the problems it finds name it.
   std::string area_;
+  // The number of names in the start key of the area being walked: a walk
+  // that starts inside a system record on purpose (VDD) walks its own key.
+  std::size_t walk_start_depth_ = 0;
   std::int32_t problem_count_ = 0;
   int progress_ = 0;
 };

@@ -3,11 +3,13 @@
 // a yield of the running scanner; it asks the scan to stop, and every
 // scanner sees the state at its next stop test and unwinds.
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "common/strings.h"
 #include "scan/scan_engine.h"
+#include "scan/system_records.h"
 
 namespace scan {
 
@@ -70,8 +72,13 @@ void ScanEngine::ScanKey(const std::string& skey) {
     for (const std::string& start : area.start_keys) {
       // A start key this Windows does not have (the VxD services since
       // Windows 2000, the 9x font list) holds nothing to scan and is no key
-      // the scan failed to read.
-      if (reader_.RegKeyExists(area.root, start)) (this->*area.scanner)(area.root, start);
+      // the scan failed to read. One reached through a registry link
+      // (CurrentControlSet) is walked where it lives, as its rows say.
+      const std::optional<std::string> path = reader_.StartKeyPath(area.root, start);
+      if (!path) continue;
+      walk_start_depth_ = KeyDepth(*path);
+      (this->*area.scanner)(area.root, *path);
+      walk_start_depth_ = 0;
     }
     return;
   }

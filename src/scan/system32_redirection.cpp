@@ -44,17 +44,24 @@ bool IsLeftAlone(NameReader names) {
   return Is(first, "drivers") && Is(names.Next(), "etc");
 }
 
+// Reads the names of the Windows folder off the front of `names`: false
+// when the path does not lie in it (or there is no Windows folder).
+bool ReadWindowsFolder(NameReader& names, std::string_view windows_folder) {
+  NameReader windows(windows_folder);
+  std::string_view expected = windows.Next();
+  if (expected.empty()) return false;  // no Windows folder to compare with
+  for (; !expected.empty(); expected = windows.Next()) {
+    if (!Is(names.Next(), expected)) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::optional<std::string> SysWow64Counterpart(std::string_view path,
                                                std::string_view windows_folder) {
-  NameReader windows(windows_folder);
   NameReader names(path);
-  std::string_view expected = windows.Next();
-  if (expected.empty()) return std::nullopt;  // no Windows folder to compare with
-  for (; !expected.empty(); expected = windows.Next()) {
-    if (!Is(names.Next(), expected)) return std::nullopt;
-  }
+  if (!ReadWindowsFolder(names, windows_folder)) return std::nullopt;
   if (!Is(names.Next(), "System32")) return std::nullopt;
   const std::size_t system32 = names.start();
   if (IsLeftAlone(names)) return std::nullopt;
@@ -62,6 +69,16 @@ std::optional<std::string> SysWow64Counterpart(std::string_view path,
   std::string counterpart(path);
   counterpart.replace(system32, 8, "SysWOW64");
   return counterpart;
+}
+
+std::optional<std::string> System32ForSysnative(std::string_view path,
+                                                std::string_view windows_folder) {
+  NameReader names(path);
+  if (!ReadWindowsFolder(names, windows_folder)) return std::nullopt;
+  if (!Is(names.Next(), "Sysnative")) return std::nullopt;
+  std::string system32(path);
+  system32.replace(names.start(), 9, "System32");
+  return system32;
 }
 
 }  // namespace scan

@@ -37,6 +37,33 @@ std::vector<std::string> ValueNames(MemoryRegistry& registry, KeyHandle key) {
   return names;
 }
 
+// A key opened from `from` at `path`: the first status that is not kOk
+// (of the open, else of KeyPlace), and the place the key tells.
+struct PlaceCase {
+  KeyHandle from;
+  const char* path;
+  long status;
+  std::uint32_t root;
+  const char* place;
+};
+
+template <std::size_t kCount>
+void ExpectPlaces(MemoryRegistry& registry, const PlaceCase (&cases)[kCount]) {
+  for (const PlaceCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.from) + " " + c.path);
+    OwnedKey key;
+    std::uint32_t root = 0;
+    std::string path;
+    long status = registry.Open(c.from, c.path, platform::kKeyRead, &key);
+    if (status == platform::kOk) status = registry.KeyPlace(key.get(), &root, &path);
+    EXPECT_EQ(status, c.status);
+    if (status == platform::kOk) {
+      EXPECT_EQ(root, c.root);
+      EXPECT_EQ(path, c.place);
+    }
+  }
+}
+
 TEST(MemoryRegistry, NamesMatchInAnyCaseAndKeepTheirOwn) {
   MemoryRegistry registry;
   registry.SetString(platform::kCurrentUser, "Software\\MyApp", "InstallDir", "C:\\App");
@@ -303,13 +330,7 @@ TEST_F(MergedClassesTest, KeysAreTheUsersOverTheMachines) {
 // Where a key really is, spelled as stored, whatever case it was opened in.
 TEST_F(MergedClassesTest, KeysTellTheirRealPlace) {
   registry.AddKey(platform::kCurrentUser, "Software\\Vendor");
-  const struct {
-    KeyHandle from;
-    const char* path;
-    long status;
-    std::uint32_t root;
-    const char* place;
-  } cases[] = {
+  const PlaceCase cases[] = {
       {kHkcu, "", platform::kOk, platform::kUsers, "S-1-5-21-7"},
       {kHkcu, "software\\VENDOR", platform::kOk, platform::kUsers, "S-1-5-21-7\\Software\\Vendor"},
       {platform::kClassesRoot, "", platform::kOk, platform::kLocalMachine, "SOFTWARE\\Classes"},
@@ -322,18 +343,7 @@ TEST_F(MergedClassesTest, KeysTellTheirRealPlace) {
       {platform::kUsers, "", platform::kOk, platform::kUsers, ""},
       {platform::kCurrentConfig, "", platform::kNotSupported, 0, ""},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(std::to_string(c.from) + " " + c.path);
-    OwnedKey key;
-    ASSERT_EQ(registry.Open(c.from, c.path, platform::kKeyRead, &key), platform::kOk);
-    std::uint32_t root = 0;
-    std::string path;
-    EXPECT_EQ(registry.KeyPlace(key.get(), &root, &path), c.status);
-    if (c.status == platform::kOk) {
-      EXPECT_EQ(root, c.root);
-      EXPECT_EQ(path, c.place);
-    }
-  }
+  ExpectPlaces(registry, cases);
   // The predefined handle itself, as Windows answers for it.
   std::uint32_t root = 0;
   std::string path;
@@ -354,6 +364,45 @@ TEST(MemoryRegistry, WithoutASidTheCurrentUserHasNoPlace) {
   MemoryRegistry empty;
   EXPECT_TRUE(SubKeys(empty, platform::kClassesRoot).empty());
   EXPECT_EQ(empty.KeyPlace(platform::kClassesRoot, &root, &path), platform::kNotSupported);
+}
+
+// A registry link stands for its target wherever a path passes it, as
+// Windows follows a REG_LINK key; the key opened lives at the target.
+TEST(MemoryRegistry, LinksLeadToTheKeyTheyName) {
+  MemoryRegistry registry;
+  constexpr auto kHklm = platform::kLocalMachine;
+  registry.SetString(kHklm, "SYSTEM\\ControlSet001\\Services\\X", "v", "data");
+  registry.AddLink(kHklm, "SYSTEM\\CurrentControlSet", kHklm, "SYSTEM\\ControlSet001");
+  registry.AddLink(kHklm, "SOFTWARE\\A\\Up", kHklm, "SOFTWARE\\A");          // its own parent
+  registry.AddLink(kHklm, "SOFTWARE\\Dangling", kHklm, "SOFTWARE\\Nowhere");
+  registry.AddLink(kHklm, "SOFTWARE\\L1", kHklm, "SOFTWARE\\L2");             // a circle
+  registry.AddLink(kHklm, "SOFTWARE\\L2", kHklm, "SOFTWARE\\L1");
+  registry.AddLink(platform::kUsers, "S-1-5-18", platform::kUsers, ".DEFAULT");
+  registry.AddKey(platform::kUsers, ".DEFAULT\\Software");
+
+  const PlaceCase cases[] = {
+      {kHklm, "system\\currentcontrolset\\services\\x", platform::kOk, kHklm,
+       "SYSTEM\\ControlSet001\\Services\\X"},
+      {kHklm, "SYSTEM\\CurrentControlSet", platform::kOk, kHklm, "SYSTEM\\ControlSet001"},
+      {kHklm, "SOFTWARE\\A\\Up\\Up\\Up", platform::kOk, kHklm, "SOFTWARE\\A"},
+      {platform::kUsers, "S-1-5-18\\Software", platform::kOk, platform::kUsers,
+       ".DEFAULT\\Software"},
+      {kHklm, "SOFTWARE\\Dangling", platform::kNotFound, 0, ""},
+      {kHklm, "SOFTWARE\\L1", platform::kNotFound, 0, ""},
+  };
+  ExpectPlaces(registry, cases);
+
+  // The link is a sub-key of its own name beside its target.
+  OwnedKey system;
+  ASSERT_EQ(registry.Open(kHklm, "SYSTEM", platform::kKeyRead, &system), platform::kOk);
+  EXPECT_EQ(SubKeys(registry, system.get()),
+            (std::vector<std::string>{"ControlSet001", "CurrentControlSet"}));
+  // Values written and read through the link are the target's.
+  OwnedKey through;
+  ASSERT_EQ(registry.Create(kHklm, "SYSTEM\\CurrentControlSet\\Control", &through), platform::kOk);
+  EXPECT_EQ(registry.SetValue(through.get(), "w", platform::kRegSz, "x"), platform::kOk);
+  EXPECT_TRUE(registry.HasValue(kHklm, "SYSTEM\\ControlSet001\\Control", "w"));
+  EXPECT_TRUE(registry.HasValue(kHklm, "SYSTEM\\CurrentControlSet\\Services\\X", "v"));
 }
 
 // The file system.

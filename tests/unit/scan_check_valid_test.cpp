@@ -31,6 +31,20 @@ class CheckValidTest : public ::testing::Test {
     }
   }
 
+  // Each case judged as its `sound` says, outside a scan and from a
+  // scan's memory alike.
+  template <class Cases>
+  void ExpectJudgedInAndOutOfAScan(const Cases& cases) {
+    for (const bool scanning : {false, true}) {
+      if (scanning) check.BeginScan();
+      for (const auto& reference : cases) {
+        EXPECT_EQ(check.CheckValid(reference.text), reference.sound)
+            << reference.text << (scanning ? " in a scan" : "");
+      }
+      if (scanning) check.EndScan();
+    }
+  }
+
   platform::MemoryFileSystem files;
   scan::FileReferenceCheck check{files};
 };
@@ -112,6 +126,49 @@ TEST_F(CheckValidTest, JudgesListsEntryByEntry) {
   }
 }
 
+// Drive paths separated by "," are a list as well (Winlogon's Userinit
+// ends its programs with ","). One drive path followed by "," and an icon
+// index or a function's name is no list: it is judged by what stands
+// before the ",".
+TEST_F(CheckValidTest, JudgesCommaListsEntryByEntry) {
+  files.AddFile("C:\\WINDOWS\\system32\\userinit.exe");
+  files.AddFile("C:\\Vendor\\x.dll");
+  const Reference cases[] = {
+      // Every entry gone; blank entries do not count.
+      {"C:\\Gone\\agent.exe,D:\\Gone\\b.exe", false},
+      {"C:\\Gone\\a.exe,,D:\\Gone\\b.exe, ,", false},
+      {"\"C:\\Gone\\a.exe\",\"C:\\Gone\\b.exe\"", false},
+      // One entry there, wherever it stands; entries keep their arguments.
+      {"C:\\Gone\\agent.exe,C:\\WINDOWS\\system32\\userinit.exe,", true},
+      {"C:\\WINDOWS\\system32\\userinit.exe,C:\\Gone\\agent.exe", true},
+      {"C:\\Gone\\a.exe,D:\\Gone\\b.exe,C:\\WINDOWS\\notepad.exe", true},
+      {"\"C:\\Gone\\a.exe\", \"C:\\WINDOWS\\notepad.exe\"", true},
+      {"C:\\Gone\\a.exe /s,C:\\Program Files\\Vendor\\app.exe -x", true},
+      {"C:\\Gone\\a.exe,C:\\Program Files\\Vendor", true},
+      // An entry that cannot be judged keeps the list: a drive the process
+      // does not have, one beyond T:, an entry without a drive.
+      {"C:\\Gone\\a.exe,H:\\Tools\\b.exe", true},
+      {"C:\\Gone\\a.exe,X:\\b.exe", true},
+      {"C:\\Gone\\a.exe,%SystemRoot%\\b.exe,D:\\Gone\\c.exe", true},
+      // One drive path: an icon index, a function, a name without a drive.
+      {"C:\\Gone\\icons.dll,3", false},
+      {"C:\\WINDOWS\\system32\\shell32.dll,3", true},
+      {"C:\\WINDOWS\\system32\\shell32.dll,-101", true},
+      {"Rundll32 C:\\Gone\\x.dll,Entry", false},
+      {"C:\\WINDOWS\\system32\\rundll32.exe C:\\Gone\\x.dll,Entry", false},
+      {"C:\\WINDOWS\\system32\\rundll32.exe C:\\Vendor\\x.dll,Entry", true},
+      {"C:\\Gone\\a.exe,userinit.exe", false},
+      {"C:\\Gone\\a.exe, ,", false},
+      // A ";" list whose entries are "," lists.
+      {"C:\\Gone\\a.exe,C:\\Gone\\b.exe;D:\\Gone", false},
+      {"C:\\Gone\\a.exe,C:\\WINDOWS\\notepad.exe;D:\\Gone", true},
+      {"D:\\Gone;C:\\Gone\\a.exe,H:\\b.exe", true},
+      {"D:\\Gone;C:\\Gone\\icons.dll,3", false},
+      {"D:\\Gone;C:\\WINDOWS\\system32\\shell32.dll,3", true},
+  };
+  ExpectJudgedInAndOutOfAScan(cases);
+}
+
 // Text that only looks like a path after the drive letter is not judged.
 TEST_F(CheckValidTest, EscapedOrImpossiblePathsAreNotJudged) {
   const Reference cases[] = {
@@ -170,14 +227,7 @@ TEST_F(CheckValidTest, DrivesItCannotSeeAreNotJudged) {
       {"C:\\Vendor\\a.exe G:\\Data\\b.dat", false},
       {"C:\\Vendor\\missing.exe H:\\Data\\b.dat", false},  // the program decides
   };
-  for (const bool scanning : {false, true}) {
-    if (scanning) check.BeginScan();
-    for (const Reference& reference : cases) {
-      EXPECT_EQ(check.CheckValid(reference.text), reference.sound)
-          << reference.text << (scanning ? " in a scan" : "");
-    }
-    if (scanning) check.EndScan();
-  }
+  ExpectJudgedInAndOutOfAScan(cases);
 }
 
 // The drives are asked for once per scan; outside a scan each judgement
@@ -269,6 +319,64 @@ TEST_F(CheckValidTest, AsksSystem32PathsInSysWow64Too) {
   for (const Reference& reference : bare) {
     EXPECT_EQ(check.CheckInSysFolders(reference.text), reference.sound) << reference.text;
   }
+}
+
+// 32-bit programs name the 64-bit System32 "<Windows>\Sysnative", a folder
+// a 64-bit process does not have: such a path is asked below System32, and
+// then, as any System32 path, in SysWOW64.
+TEST_F(CheckValidTest, AsksSysnativePathsAsSystem32Paths) {
+  files.AddFile("C:\\WINDOWS\\SysWOW64\\only32.dll");
+  files.AddFile("C:\\Other\\Sysnative\\x.dll");
+  files.AddFile("C:\\Other\\System32\\y.dll");
+  files.AddFolder("C:\\WINDOWS\\SysWOW64\\Vendor");
+  const Reference cases[] = {
+      // In System32, in SysWOW64 only, in neither.
+      {"C:\\WINDOWS\\Sysnative\\shell32.dll", true},
+      {"C:\\WINDOWS\\Sysnative\\only32.dll", true},
+      {"c:\\windows\\SYSNATIVE\\missing.dll", false},
+      // Letter case, "/" and doubled separators as Windows reads them.
+      {"C:/Windows//sysnative/SHELL32.DLL", true},
+      {"C:\\WINDOWS\\.\\SysNative\\shell32.dll", true},
+      // The folder itself, and folders below it.
+      {"C:\\WINDOWS\\Sysnative", true},
+      {"C:\\WINDOWS\\Sysnative\\", true},
+      {"C:\\WINDOWS\\Sysnative\\Vendor", true},
+      // Command lines, icon indexes, %SYSTEMROOT%.
+      {"\"C:\\WINDOWS\\Sysnative\\shell32.dll\" /s", true},
+      {"C:\\WINDOWS\\Sysnative\\shell32.dll,-101", true},
+      {"C:\\NoSuch %SYSTEMROOT%\\Sysnative\\shell32.dll", true},
+      {"C:\\NoSuch %SYSTEMROOT%\\Sysnative\\missing.dll", false},
+      // Only <Windows>\Sysnative is System32; other folders are asked as they are.
+      {"C:\\Other\\Sysnative\\x.dll", true},
+      {"C:\\Other\\Sysnative\\y.dll", false},
+      {"C:\\WINDOWS\\Sysnative64\\shell32.dll", false},
+      {"C:\\WINDOWS\\Temp\\Sysnative\\shell32.dll", false},
+  };
+  for (const Reference& reference : cases) {
+    EXPECT_EQ(check.CheckValid(reference.text), reference.sound) << reference.text;
+  }
+  EXPECT_TRUE(check.CheckFolderExists("C:\\WINDOWS\\Sysnative"));
+  EXPECT_FALSE(check.CheckFileExists("C:\\WINDOWS\\Sysnative"));
+  EXPECT_TRUE(check.CheckInSysFolders("Sysnative\\shell32.dll"));
+
+  // A scan remembers the answer by the System32 path: either spelling asks once.
+  check.BeginScan();
+  const struct {
+    const char* first;
+    const char* again;
+    bool answer;
+    int questions;  // System32, then SysWOW64 when missing there
+  } asked[] = {
+      {"C:\\WINDOWS\\Sysnative\\shell32.dll", "C:\\WINDOWS\\System32\\shell32.dll", true, 1},
+      {"C:\\WINDOWS\\system32\\missing.dll", "c:\\windows\\sysnative\\MISSING.DLL", false, 2},
+  };
+  for (const auto& c : asked) {
+    const int before = files.QueryCount();
+    EXPECT_EQ(check.CheckFileExists(c.first), c.answer) << c.first;
+    EXPECT_EQ(check.CheckFileExists(c.again), c.answer) << c.again;
+    EXPECT_EQ(files.QueryCount() - before, c.questions) << c.first;
+  }
+  check.EndScan();
 }
 
 // A path of 260 characters or more is asked like any other; one the file

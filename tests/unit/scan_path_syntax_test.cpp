@@ -97,4 +97,37 @@ TEST(SysWow64Counterpart, ReplacesTheSystemFolderOfThe32BitView) {
   }
 }
 
+TEST(System32ForSysnative, NamesTheSystemFolderOfThe64BitView) {
+  const struct {
+    const char* path;
+    const char* windows;
+    std::optional<std::string> system32;
+  } cases[] = {
+      {"C:\\WINDOWS\\Sysnative\\x.dll", "C:\\WINDOWS", "C:\\WINDOWS\\System32\\x.dll"},
+      {"c:\\windows\\SYSNATIVE\\X.DLL", "C:\\Windows", "c:\\windows\\System32\\X.DLL"},
+      {"C:/Windows/sysnative/sub/x.dll", "C:\\Windows", "C:/Windows/System32/sub/x.dll"},
+      {"C:\\WINDOWS\\\\Sysnative\\\\x.dll", "C:\\WINDOWS", "C:\\WINDOWS\\\\System32\\\\x.dll"},
+      {"C:\\WINDOWS\\.\\Sysnative\\x.dll", "C:\\WINDOWS\\", "C:\\WINDOWS\\.\\System32\\x.dll"},
+      {"D:\\Sysnative\\x.dll", "D:\\", "D:\\System32\\x.dll"},
+      // The folder itself; the redirector's exceptions are System32's too.
+      {"C:\\WINDOWS\\Sysnative", "C:\\WINDOWS", "C:\\WINDOWS\\System32"},
+      {"C:\\WINDOWS\\Sysnative\\", "C:\\WINDOWS", "C:\\WINDOWS\\System32\\"},
+      {"C:\\WINDOWS\\Sysnative\\drivers\\etc\\hosts", "C:\\WINDOWS",
+       "C:\\WINDOWS\\System32\\drivers\\etc\\hosts"},
+      // Not <Windows>\Sysnative.
+      {"C:\\WINDOWS\\System32\\x.dll", "C:\\WINDOWS", std::nullopt},
+      {"C:\\WINDOWS\\Sysnative64\\x.dll", "C:\\WINDOWS", std::nullopt},
+      {"C:\\WINDOWS\\Temp\\Sysnative\\x.dll", "C:\\WINDOWS", std::nullopt},
+      {"C:\\Other\\Sysnative\\x.dll", "C:\\WINDOWS", std::nullopt},
+      {"D:\\WINDOWS\\Sysnative\\x.dll", "C:\\WINDOWS", std::nullopt},
+      {"C:\\WINDOWSX\\Sysnative\\x.dll", "C:\\WINDOWS", std::nullopt},
+      {"C:\\WINDOWS", "C:\\WINDOWS", std::nullopt},
+      {"Sysnative\\x.dll", "C:\\WINDOWS", std::nullopt},
+      {"C:\\WINDOWS\\Sysnative\\x.dll", "", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(scan::System32ForSysnative(c.path, c.windows), c.system32) << c.path;
+  }
+}
+
 }  // namespace

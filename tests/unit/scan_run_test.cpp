@@ -249,14 +249,16 @@ TEST_F(ScanRunTest, ScanKeyStartsTheScannerOfAnArea) {
   registry.SetString(kCurrentUser, "Other", "v", kMissing);
   registry.SetString(kUsers, "S-1", "v", kMissing);
   registry.SetString(kLocalMachine, "SOFTWARE\\Vendor", "v", kMissing);
-  registry.SetString(kLocalMachine, "SYSTEM\\CurrentControlSet\\Services\\VxD\\drv", "v", kMissing);
+  // As on Windows, the current control set is a link to the one in use;
+  // the services are Windows' own, but VDD walks its drivers' key.
+  registry.SetString(kLocalMachine, "SYSTEM\\ControlSet001\\Services\\VxD\\drv", "v", kMissing);
+  registry.AddLink(kLocalMachine, "SYSTEM\\CurrentControlSet", kLocalMachine, "SYSTEM\\ControlSet001");
 
   const Dispatch cases[] = {
       {"HKCU", {"HKEY_CURRENT_USER\\software\\Vendor"}},
       {"HKU", {"HKEY_USERS\\S-1"}},
-      {"HKLM", {"HKEY_LOCAL_MACHINE\\SOFTWARE\\Vendor",
-                "HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\VxD\\drv"}},
-      {"VDD", {"HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\VxD\\drv"}},
+      {"HKLM", {"HKEY_LOCAL_MACHINE\\SOFTWARE\\Vendor"}},
+      {"VDD", {"HKEY_LOCAL_MACHINE\\SYSTEM\\ControlSet001\\Services\\VxD\\drv"}},
       {"hkcu", {}},
       {"HKCU ", {}},
       {"", {}},

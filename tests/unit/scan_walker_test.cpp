@@ -24,6 +24,24 @@ class WalkerTest : public fakes::ScanFixture {
   void Broken(platform::RootKey root, const std::string& path, const std::string& name) {
     registry.SetString(root, path, name, kMissing);
   }
+
+  using Place = std::pair<platform::RootKey, const char*>;
+  // A broken value at each place; a walk of HKEY_LOCAL_MACHINE and
+  // HKEY_USERS (and the user's software as HKCU) lists those of `judged` only.
+  template <std::size_t kLeft, std::size_t kJudged>
+  void ExpectOnlyJudgedListed(const Place (&left_alone)[kLeft], const Place (&judged)[kJudged]) {
+    for (const auto& [root, path] : left_alone) Broken(root, path, "v");
+    for (const auto& [root, path] : judged) Broken(root, path, "v");
+    engine.WalkKey(kLocalMachine, "");
+    engine.WalkKey(kUsers, "");
+    engine.WalkKey(kCurrentUser, "software");  // the HKCU area's own spelling
+    std::vector<std::string> expected;
+    for (const auto& [root, path] : judged) expected.push_back(scan::HkeyText(root) + "\\" + path);
+    std::vector<std::string> found = Locations();
+    std::sort(found.begin(), found.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(found, expected);
+  }
 };
 
 TEST_F(WalkerTest, RecordsABrokenReference) {
@@ -188,7 +206,7 @@ TEST_F(WalkerTest, LeavesEveryViewOfTheClassesAlone) {
 // Windows Installer's records name files that may be missing on purpose;
 // deleting them breaks the product's repair and uninstall.
 TEST_F(WalkerTest, LeavesWindowsInstallerRecordsAlone) {
-  const std::pair<platform::RootKey, const char*> left_alone[] = {
+  const Place left_alone[] = {
       {kLocalMachine,
        "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Installer\\UserData\\S-1-5-18\\Components\\AB"},
       {kLocalMachine, "software\\microsoft\\windows\\currentversion\\installer"},
@@ -200,25 +218,15 @@ TEST_F(WalkerTest, LeavesWindowsInstallerRecordsAlone) {
       {kUsers, ".DEFAULT\\Software\\Microsoft\\Installer"},
       {kUsers, "Mounted\\Software\\Classes\\Installer\\Features"},
   };
-  for (const auto& [root, path] : left_alone) Broken(root, path, "v");
   // Neighbours that only look alike are walked as ever.
-  const std::pair<platform::RootKey, const char*> judged[] = {
+  const Place judged[] = {
       {kLocalMachine, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\InstallerOld"},
       {kLocalMachine, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Installer2\\X"},
       {kLocalMachine, "SOFTWARE\\Microsoft\\MyInstaller"},
       {kLocalMachine, "SOFTWARE\\Vendor\\Installer"},
       {kUsers, "S-1-5-21-7\\Software\\Microsoft\\Installers"},
   };
-  for (const auto& [root, path] : judged) Broken(root, path, "v");
-  engine.WalkKey(kLocalMachine, "");
-  engine.WalkKey(kUsers, "");
-  engine.WalkKey(kCurrentUser, "software");  // the HKCU area's own spelling
-  std::vector<std::string> expected;
-  for (const auto& [root, path] : judged) expected.push_back(scan::HkeyText(root) + "\\" + path);
-  std::vector<std::string> found = Locations();
-  std::sort(found.begin(), found.end());
-  std::sort(expected.begin(), expected.end());
-  EXPECT_EQ(found, expected);
+  ExpectOnlyJudgedListed(left_alone, judged);
 
   // Started right at such a key, or with the user's hive as HKCU, the
   // walker does not look inside.
@@ -227,6 +235,103 @@ TEST_F(WalkerTest, LeavesWindowsInstallerRecordsAlone) {
   engine.WalkKey(kCurrentUser, "software");
   engine.WalkKey(kLocalMachine, "SOFTWARE\\Microsoft\\Installer");
   EXPECT_TRUE(window.problems.empty());
+}
+
+// Windows' own records name files that may be missing on purpose or only
+// for now; deleting one breaks a logon, a restart's pending work, a service.
+TEST_F(WalkerTest, NeverJudgesWindowsOwnRecords) {
+  const Place left_alone[] = {
+      {kLocalMachine, "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Winlogon"},
+      {kLocalMachine, "software\\microsoft\\windows nt\\currentversion\\winlogon\\Notify\\X"},
+      {kLocalMachine, "SOFTWARE\\WOW6432Node\\Microsoft\\Windows NT\\CurrentVersion\\Winlogon"},
+      {kLocalMachine, "SYSTEM\\ControlSet001\\Control\\Session Manager"},
+      {kLocalMachine, "SYSTEM\\ControlSet002\\Control\\Session Manager\\Memory Management"},
+      {kLocalMachine, "SYSTEM\\currentcontrolset\\control\\SESSION MANAGER\\KnownDLLs"},
+      {kLocalMachine, "SYSTEM\\ControlSet001\\Services\\Svc\\Parameters"},
+      {kLocalMachine, "SYSTEM\\CurrentControlSet\\Services\\Svc"},
+      {kLocalMachine, "OfflineSystem\\ControlSet001\\Services\\Svc"},  // a hive mounted below
+      {kLocalMachine, "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\ProfileList\\S-1-5-21-7"},
+      {kLocalMachine, "SOFTWARE\\Policies\\Vendor\\App"},
+      {kLocalMachine, "SOFTWARE\\Wow6432Node\\Policies\\Vendor"},
+      {kLocalMachine, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Policies\\Explorer\\DisallowRun"},
+      {kLocalMachine, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\RunOnce"},
+      {kLocalMachine, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\RunOnceEx\\0001"},
+      {kLocalMachine, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Component Based Servicing\\Packages"},
+      {kLocalMachine, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\WindowsUpdate\\Auto Update"},
+      {kLocalMachine, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\SideBySide\\Winners"},
+      {kLocalMachine, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders"},
+      {kUsers, "S-1-5-21-7\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders"},
+      {kUsers, "S-1-5-21-7\\Software\\Microsoft\\Windows\\CurrentVersion\\RunOnce"},
+      {kUsers, ".DEFAULT\\Software\\Policies\\Microsoft"},
+      {kUsers, "S-1-5-21-7\\SOFTWARE\\MICROSOFT\\WINDOWS NT\\CURRENTVERSION\\WINLOGON"},
+  };
+  // Neighbours that only look alike are walked as ever, and so is Run.
+  const Place judged[] = {
+      {kLocalMachine, "SOFTWARE\\VendorPolicies"},
+      {kLocalMachine, "SOFTWARE\\Vendor\\Policies"},
+      {kLocalMachine, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run"},
+      {kLocalMachine, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\RunOnceOld"},
+      {kLocalMachine, "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\WinlogonBackup"},
+      {kLocalMachine, "SYSTEM\\ControlSet001\\Services2"},
+      {kLocalMachine, "SYSTEM\\ControlSetX\\Services"},
+      {kLocalMachine, "SYSTEM\\ControlSet001\\Control\\Session Manager2"},
+      {kLocalMachine, "SYSTEM\\ControlSet001\\Control\\Print"},
+      {kLocalMachine, "SOFTWARE\\Vendor\\Services"},
+      {kUsers, "S-1-5-21-7\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell FoldersOld"},
+  };
+  ExpectOnlyJudgedListed(left_alone, judged);
+
+  // The user's own hive as HKEY_CURRENT_USER, and a walk started inside a record.
+  window.problems.clear();
+  Broken(kCurrentUser, "Software\\Microsoft\\Windows\\CurrentVersion\\Policies\\System", "v");
+  engine.WalkKey(kCurrentUser, "software");
+  engine.WalkKey(kLocalMachine, "SYSTEM\\ControlSet001\\Services");
+  EXPECT_TRUE(window.problems.empty());
+}
+
+// A registry link leads to a key that is walked where it lives: its values
+// are listed once, under their real key, and no walk goes round a loop.
+TEST_F(WalkerTest, WalksEachKeyOnceWhereItLives) {
+  Broken(kLocalMachine, "SYSTEM\\ControlSet001\\Control\\Print\\Printers\\P", "v");
+  registry.AddLink(kLocalMachine, "SYSTEM\\CurrentControlSet", kLocalMachine, "SYSTEM\\ControlSet001");
+  Broken(kLocalMachine, "SOFTWARE\\Vendor\\App Paths\\x.exe", "");
+  registry.AddLink(kLocalMachine, "SOFTWARE\\Wow6432Node\\Vendor\\App Paths", kLocalMachine,
+                   "SOFTWARE\\Vendor\\App Paths");
+  Broken(kLocalMachine, "SOFTWARE\\Loop", "v");
+  registry.AddLink(kLocalMachine, "SOFTWARE\\Loop\\Up", kLocalMachine, "SOFTWARE\\Loop");
+  registry.AddLink(kLocalMachine, "SOFTWARE\\L1", kLocalMachine, "SOFTWARE\\L2");
+  registry.AddLink(kLocalMachine, "SOFTWARE\\L2", kLocalMachine, "SOFTWARE\\L1");
+  registry.AddLink(kLocalMachine, "SOFTWARE\\Dangling", kLocalMachine, "SOFTWARE\\Nowhere");
+  Broken(kUsers, ".DEFAULT\\Software\\Vendor", "v");
+  registry.AddLink(kUsers, "S-1-5-18", kUsers, ".DEFAULT");
+
+  engine.WalkKey(kLocalMachine, "");
+  engine.WalkKey(kUsers, "");
+  EXPECT_EQ(Locations(), (std::vector<std::string>{
+                             "HKEY_LOCAL_MACHINE\\SOFTWARE\\Loop",
+                             "HKEY_LOCAL_MACHINE\\SOFTWARE\\Vendor\\App Paths\\x.exe",
+                             "HKEY_LOCAL_MACHINE\\SYSTEM\\ControlSet001\\Control\\Print\\Printers\\P",
+                             "HKEY_USERS\\.DEFAULT\\Software\\Vendor",
+                         }));
+}
+
+// In the user's own hive and in the areas' start keys alike.
+TEST_F(WalkerTest, ScansEachKeyOnceInEveryArea) {
+  registry.SetCurrentUserSid("S-1-5-21-7");
+  Broken(kCurrentUser, "software\\Vendor\\Real", "v");
+  registry.AddLink(kCurrentUser, "software\\Vendor\\Link", kUsers, "S-1-5-21-7\\software\\Vendor\\Real");
+  registry.SetString(kLocalMachine, "SOFTWARE\\Classes\\CLSID\\{1}\\InprocServer32", "",
+                     kMissing);
+  registry.AddLink(kLocalMachine, "SOFTWARE\\Classes\\CLSID\\{2}", kLocalMachine,
+                   "SOFTWARE\\Classes\\CLSID\\{1}");
+  Broken(kLocalMachine, "SYSTEM\\ControlSet001\\Services\\VxD\\drv", "v");
+  registry.AddLink(kLocalMachine, "SYSTEM\\CurrentControlSet", kLocalMachine, "SYSTEM\\ControlSet001");
+  for (const char* area : {"HKCU", "COM", "VDD"}) engine.ScanKey(area);
+  EXPECT_EQ(Locations(), (std::vector<std::string>{
+                             "HKEY_CURRENT_USER\\software\\Vendor\\Real",
+                             "HKEY_LOCAL_MACHINE\\software\\classes\\CLSID\\{1}\\InprocServer32",
+                             "HKEY_LOCAL_MACHINE\\SYSTEM\\ControlSet001\\Services\\VxD\\drv",
+                         }));
 }
 
 TEST_F(WalkerTest, JudgesOnlyWhatTheTextShows) {
