@@ -56,13 +56,12 @@ int ScanEngine::ComRuleEntry(const std::string& path, const ValueText& value) {
 void ScanEngine::ScanComKey(std::uint32_t root, const std::string& path) {
   if (ScanStopped()) return;
 
-  const platform::OwnedKey key = reader_.OpenRegKey(root, path);
-  const KeyCounts counts = key ? reader_.QueryKeyCounts(key.get()) : KeyCounts{};
-
-  for (std::uint32_t index = 0; index < counts.values; ++index) {
+  WalkedKey key(reader_, root, path);
+  for (std::uint32_t index = 0; index < key.counts().values; ++index) {
     const ValueText value = reader_.EnumValueText(key.get(), index);
     const int entry = ComRuleEntry(path, value);
     if (entry != kNoRecord) {
+      if (!key.LivesHere()) return;
       AddtoList(root, path, value.name, value.text, value.type, entry,
                 value.read_digest);
     }
@@ -70,7 +69,7 @@ void ScanEngine::ScanComKey(std::uint32_t root, const std::string& path) {
     if (ScanStopped()) return;
   }
 
-  ScanSubKeysUnlessExcluded(root, path, key.get(), counts.subkeys, &ScanEngine::ScanComKey);
+  ScanSubKeysUnlessExcluded(root, path, key, &ScanEngine::ScanComKey);
 }
 
 }  // namespace scan

@@ -12,8 +12,9 @@ void ScanEngine::ScanFileTypes(std::uint32_t root, const std::string& path) {
   if (ScanStopped()) return;
   if (IsClassRegistrationKey(root, path)) return;
 
-  const platform::OwnedKey key = reader_.OpenRegKey(root, path);
-  const std::uint32_t subkeys = key ? reader_.QueryKeyCounts(key.get()).subkeys : 0;
+  WalkedKey key(reader_, root, path);
+  const std::uint32_t subkeys = key.counts().subkeys;
+  if (subkeys == 0 || !key.LivesHere()) return;
 
   for (std::uint32_t index = 0; index < subkeys; ++index) {
     const std::string extension = reader_.EnumSubKeyName(key.get(), index);
@@ -30,11 +31,11 @@ void ScanEngine::ScanExtensionKey(std::uint32_t root, const std::string& path) {
   if (ScanStopped()) return;
   if (IsClassRegistrationKey(root, path)) return;
 
-  const platform::OwnedKey key = reader_.OpenRegKey(root, path);
+  WalkedKey key(reader_, root, path);
   if (!key) return;
-  const KeyCounts counts = reader_.QueryKeyCounts(key.get());
+  const KeyCounts& counts = key.counts();
   if (!common::Contains(path, "\\") && counts.values == 0 && counts.subkeys == 0) {
-    AddtoList(root, path, "", "", platform::kRegSz, 12);
+    if (key.LivesHere()) AddtoList(root, path, "", "", platform::kRegSz, 12);
     return;
   }
 
@@ -42,6 +43,7 @@ void ScanEngine::ScanExtensionKey(std::uint32_t root, const std::string& path) {
     const ValueText value = reader_.EnumValueText(key.get(), index);
     sink_.ScanningAt(path + " : " + value.name);
     if (IsBrokenDriveReference(path, value)) {
+      if (!key.LivesHere()) return;
       AddtoList(root, path, value.name, value.text, value.type, 0,
                 value.read_digest);
     }
@@ -49,7 +51,7 @@ void ScanEngine::ScanExtensionKey(std::uint32_t root, const std::string& path) {
     if (ScanStopped()) return;
   }
 
-  ScanSubKeysUnlessExcluded(root, path, key.get(), counts.subkeys, &ScanEngine::ScanExtensionKey);
+  ScanSubKeysUnlessExcluded(root, path, key, &ScanEngine::ScanExtensionKey);
 }
 
 }  // namespace scan

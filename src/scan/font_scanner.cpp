@@ -26,20 +26,22 @@ void ScanEngine::ScanFontKey(std::uint32_t root, const std::string& path) {
   KeepResponsive();
   if (IsClassRegistrationKey(root, path)) return;
 
-  const platform::OwnedKey key = reader_.OpenRegKey(root, path);
+  WalkedKey key(reader_, root, path);
   if (!key) return;
-  const KeyCounts counts = reader_.QueryKeyCounts(key.get());
+  const KeyCounts& counts = key.counts();
   const std::string fonts_folder = check_.SpecialFolderPath(kCsidlFonts);
 
   for (std::uint32_t index = 0; index < counts.values; ++index) {
     const ValueText value = reader_.EnumValueText(key.get(), index);
     if (!value.text.empty() && !check_.CheckValid(FontFileCandidate(fonts_folder, value.text))) {
+      if (!key.LivesHere()) return;
       AddtoList(root, path, value.name, value.text, value.type, 11,
                 value.read_digest);
     }
     if (ScanStopped()) break;
   }
 
+  if (counts.subkeys == 0 || !key.LivesHere()) return;
   std::string parent = path;  // gains its "\" at the first named sub-key
   for (std::uint32_t index = 0; index < counts.subkeys; ++index) {
     const std::string name = reader_.EnumSubKeyName(key.get(), index);

@@ -41,9 +41,7 @@ std::string ValueDataText(std::uint32_t type, const std::string& data) {
 
 platform::OwnedKey RegistryReader::OpenRegKey(platform::KeyHandle root, const std::string& path) {
   platform::OwnedKey key;
-  const long status = registry_.Open(root, path, scan_access_, &key);
-  if (status == platform::kOk && LeadsElsewhere(root, path, key.get())) return {};
-  Observe(status);
+  Observe(registry_.Open(root, path, scan_access_, &key));
   return key;
 }
 

@@ -43,18 +43,17 @@ class RegistryReader {
   // Replaces the observer of the keys the scan enters; none by default.
   void set_key_read_observer(KeyReadObserver observer) { observer_ = std::move(observer); }
 
-  // Opens with the scan access mask; an empty key when it cannot be opened,
-  // or when what it opens does not live where `path` says: a registry link
-  // (Windows' CurrentControlSet, HKEY_USERS\S-1-5-18, the 32-bit view's
-  // shared keys) leads to a key that is scanned where it lives, so no key
-  // is scanned twice and no walk goes round a loop. Such a key is not told
-  // to the observer: it is neither read nor unreadable.
+  // Opens with the scan access mask; an empty key when it cannot be opened.
   platform::OwnedKey OpenRegKey(platform::KeyHandle root, const std::string& path);
   // The path below `root` where the start key `path` of a scan lives:
   // `path`, or its own place in the same root when a link on the way leads
   // there (SYSTEM\CurrentControlSet\... is SYSTEM\ControlSet001\...).
   // Nothing when the key does not exist, as RegKeyExists tells it.
   std::optional<std::string> StartKeyPath(platform::KeyHandle root, const std::string& path);
+  // True when `key`, opened as `path` below `root`, lives elsewhere: a
+  // registry link on the way led to it. A key whose place cannot be read
+  // counts as where it was asked for.
+  bool LeadsElsewhere(platform::KeyHandle root, const std::string& path, platform::KeyHandle key);
   KeyCounts QueryKeyCounts(platform::KeyHandle key);
   // Sub-key name at `index` up to its first NUL, trimmed of spaces; empty
   // when there is none or it cannot be read.
@@ -79,9 +78,6 @@ class RegistryReader {
   // (and for HKEY_CLASSES_ROOT each of the two keys its view merges) as
   // Registry::KeyPlace names it. None for a root whose place is unknown.
   const std::vector<platform::KeyLocation>& RootPlaces(platform::KeyHandle root);
-  // True when `key`, opened as `path` below `root`, lives elsewhere. A key
-  // whose place cannot be read counts as where it was asked for.
-  bool LeadsElsewhere(platform::KeyHandle root, const std::string& path, platform::KeyHandle key);
 
   platform::Registry& registry_;
   std::uint32_t scan_access_ = platform::kScanAccess;

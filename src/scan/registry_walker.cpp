@@ -1,8 +1,8 @@
 // The general scanner: every value below a key, depth first, judged by the
 // file reference check; and what the other scanners share with it: the
 // classes guard, the drive-reference test, the sub-key loop, the exclusion match.
-// A registry link is not followed (the reader opens no key through one):
-// the key it leads to is walked where it lives, so each key is walked once.
+// A registry link is not followed (see WalkedKey): the key it leads to is
+// walked where it lives, so each key is walked once.
 #include <string>
 #include <string_view>
 
@@ -50,11 +50,13 @@ bool ScanEngine::IsBrokenDriveReference(const std::string& path, const ValueText
 }
 
 void ScanEngine::ScanSubKeysUnlessExcluded(
-    std::uint32_t root, const std::string& path, platform::KeyHandle key, std::uint32_t subkeys,
+    std::uint32_t root, const std::string& path, WalkedKey& key,
     void (ScanEngine::*scanner)(std::uint32_t, const std::string&)) {
+  const std::uint32_t subkeys = key.counts().subkeys;
+  if (subkeys == 0 || !key.LivesHere()) return;
   std::string parent = path;  // gains its "\" at the first named sub-key
   for (std::uint32_t index = 0; index < subkeys; ++index) {
-    const std::string name = reader_.EnumSubKeyName(key, index);
+    const std::string name = reader_.EnumSubKeyName(key.get(), index);
     if (!name.empty()) {
       if (!parent.empty()) parent = addslash(parent);
       if (!InExcludeList(parent + name)) (this->*scanner)(root, parent + name);
@@ -78,19 +80,18 @@ void ScanEngine::WalkKey(std::uint32_t root, const std::string& path) {
     return;
   }
 
-  const platform::OwnedKey key = reader_.OpenRegKey(root, path);
-  const KeyCounts counts = key ? reader_.QueryKeyCounts(key.get()) : KeyCounts{};
-
-  for (std::uint32_t index = 0; index < counts.values; ++index) {
+  WalkedKey key(reader_, root, path);
+  for (std::uint32_t index = 0; index < key.counts().values; ++index) {
     const ValueText value = reader_.EnumValueText(key.get(), index);
     if (IsBrokenDriveReference(path, value)) {
+      if (!key.LivesHere()) return;
       AddtoList(root, path, value.name, value.text, value.type, 0,
                 value.read_digest);
     }
     KeepResponsive();
     if (ScanStopped()) return;
   }
-  ScanSubKeysUnlessExcluded(root, path, key.get(), counts.subkeys, &ScanEngine::WalkKey);
+  ScanSubKeysUnlessExcluded(root, path, key, &ScanEngine::WalkKey);
 }
 
 }  // namespace scan

@@ -15,6 +15,7 @@
 #include "scan/scan_settings.h"
 #include "scan/scan_state.h"
 #include "scan/scan_sink.h"
+#include "scan/walked_key.h"
 
 namespace scan {
 
@@ -96,8 +97,8 @@ class ScanEngine {
   bool IsCurrentUserSoftware(std::uint32_t root, const std::string& path) const;
   // Hands each named sub-key of the open `key` at `path` that no exclusion
   // rule covers to `scanner`, yielding after each; ends at the stop test.
-  void ScanSubKeysUnlessExcluded(std::uint32_t root, const std::string& path,
-                                 platform::KeyHandle key, std::uint32_t subkeys,
+  // The sub-keys of a key reached through a link are left alone.
+  void ScanSubKeysUnlessExcluded(std::uint32_t root, const std::string& path, WalkedKey& key,
                                  void (ScanEngine::*scanner)(std::uint32_t, const std::string&));
 
   RegistryReader reader_;

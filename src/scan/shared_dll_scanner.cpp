@@ -10,14 +10,15 @@ namespace scan {
 void ScanEngine::ScanSharedDlls(std::uint32_t root, const std::string& path) {
   if (ScanStopped()) return;
 
-  const platform::OwnedKey key = reader_.OpenRegKey(root, path);
-  const KeyCounts counts = key ? reader_.QueryKeyCounts(key.get()) : KeyCounts{};
+  WalkedKey key(reader_, root, path);
+  const KeyCounts& counts = key.counts();
 
   for (std::uint32_t index = 0; index < counts.values; ++index) {
     const ValueText value = reader_.EnumValueText(key.get(), index);
     // The reader gives the name cut at its NUL and trimmed: a name of
     // blanks reads as the default value's, which names no file.
     if (!value.name.empty() && !check_.CheckValid(value.name)) {
+      if (!key.LivesHere()) return;
       AddtoList(root, path, value.name, value.text, value.type, 10,
                 value.read_digest);
     }
@@ -25,6 +26,7 @@ void ScanEngine::ScanSharedDlls(std::uint32_t root, const std::string& path) {
     if (ScanStopped()) return;
   }
 
+  if (counts.subkeys == 0 || !key.LivesHere()) return;
   std::string parent = path;  // gains its "\" at the first named sub-key
   for (std::uint32_t index = 0; index < counts.subkeys; ++index) {
     const std::string name = reader_.EnumSubKeyName(key.get(), index);

@@ -326,11 +326,25 @@ TEST_F(WalkerTest, ScansEachKeyOnceInEveryArea) {
                    "SOFTWARE\\Classes\\CLSID\\{1}");
   Broken(kLocalMachine, "SYSTEM\\ControlSet001\\Services\\VxD\\drv", "v");
   registry.AddLink(kLocalMachine, "SYSTEM\\CurrentControlSet", kLocalMachine, "SYSTEM\\ControlSet001");
-  for (const char* area : {"HKCU", "COM", "VDD"}) engine.ScanKey(area);
+  const std::string shared = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\SharedDlls";
+  registry.SetDword(kLocalMachine, shared, "C:\\Missing\\shared.dll", 1);
+  registry.SetDword(kLocalMachine, "SOFTWARE\\Vendor\\Dlls", "C:\\Missing\\other.dll", 1);
+  registry.AddLink(kLocalMachine, shared + "\\Vendor", kLocalMachine, "SOFTWARE\\Vendor\\Dlls");
+  const std::string fonts = "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Fonts";
+  registry.SetString(kLocalMachine, fonts, "Gone", "C:\\Missing\\gone.ttf");
+  registry.SetString(kLocalMachine, "SOFTWARE\\Vendor\\Fonts", "Other", "C:\\Missing\\other.ttf");
+  registry.AddLink(kLocalMachine, fonts + "\\Vendor", kLocalMachine, "SOFTWARE\\Vendor\\Fonts");
+  registry.SetString(kLocalMachine, "SOFTWARE\\Classes\\.real", "", "realfile");
+  registry.SetString(kLocalMachine, "SOFTWARE\\Classes\\.real", "x", kMissing);
+  registry.AddLink(kLocalMachine, "SOFTWARE\\Classes\\.alias", kLocalMachine, "SOFTWARE\\Classes\\.real");
+  for (const char* area : {"HKCU", "COM", "VDD", "DLL", "FONT", "IFA"}) engine.ScanKey(area);
   EXPECT_EQ(Locations(), (std::vector<std::string>{
                              "HKEY_CURRENT_USER\\software\\Vendor\\Real",
                              "HKEY_LOCAL_MACHINE\\software\\classes\\CLSID\\{1}\\InprocServer32",
                              "HKEY_LOCAL_MACHINE\\SYSTEM\\ControlSet001\\Services\\VxD\\drv",
+                             "HKEY_LOCAL_MACHINE\\" + shared,
+                             "HKEY_LOCAL_MACHINE\\" + fonts,
+                             "HKEY_CLASSES_ROOT\\.real",
                          }));
 }
 
