@@ -69,13 +69,18 @@ void ScanEngine::ScanKey(const std::string& skey) {
   for (const Area& area : kAreas) {
     if (skey != area.code) continue;
     area_ = area.code;
+    std::vector<std::string> scanned;  // the start keys' real places, upper case
     for (const std::string& start : area.start_keys) {
       // A start key this Windows does not have (the VxD services since
       // Windows 2000, the 9x font list) holds nothing to scan and is no key
       // the scan failed to read. One reached through a registry link
-      // (CurrentControlSet) is walked where it lives, as its rows say.
+      // (CurrentControlSet) is walked where it lives, as its rows say, and
+      // only once when two start keys lead there.
       const std::optional<std::string> path = reader_.StartKeyPath(area.root, start);
       if (!path) continue;
+      const std::string place = common::UpperAscii(*path);
+      if (std::find(scanned.begin(), scanned.end(), place) != scanned.end()) continue;
+      scanned.push_back(place);
       walk_start_depth_ = KeyDepth(*path);
       (this->*area.scanner)(area.root, *path);
       walk_start_depth_ = 0;

@@ -334,6 +334,9 @@ TEST_F(WalkerTest, ScansEachKeyOnceInEveryArea) {
   registry.SetString(kLocalMachine, fonts, "Gone", "C:\\Missing\\gone.ttf");
   registry.SetString(kLocalMachine, "SOFTWARE\\Vendor\\Fonts", "Other", "C:\\Missing\\other.ttf");
   registry.AddLink(kLocalMachine, fonts + "\\Vendor", kLocalMachine, "SOFTWARE\\Vendor\\Fonts");
+  // The other font list's start key leads to the same key: scanned once.
+  registry.AddLink(kLocalMachine, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Fonts", kLocalMachine,
+                   fonts);
   registry.SetString(kLocalMachine, "SOFTWARE\\Classes\\.real", "", "realfile");
   registry.SetString(kLocalMachine, "SOFTWARE\\Classes\\.real", "x", kMissing);
   registry.AddLink(kLocalMachine, "SOFTWARE\\Classes\\.alias", kLocalMachine, "SOFTWARE\\Classes\\.real");
