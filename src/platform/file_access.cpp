@@ -1,5 +1,7 @@
 #include "platform/file_access.h"
 
+#include <utility>
+
 namespace platform {
 
 namespace {
@@ -20,6 +22,23 @@ constexpr std::uint32_t kWriteRights = 0x0002      // FILE_WRITE_DATA, FILE_ADD_
                                        | 0x40000000; // GENERIC_WRITE
 
 }  // namespace
+
+std::optional<AccessEntry> EntryOfAce(std::uint8_t ace_type, std::uint8_t ace_flags,
+                                      std::uint32_t mask, std::string sid) {
+  bool allow = false;
+  switch (ace_type) {
+    case kAceAllowed:
+    case kAceAllowedCallback:
+      allow = true;
+      break;
+    case kAceDenied:
+    case kAceDeniedCallback:
+      break;
+    default:
+      return std::nullopt;
+  }
+  return AccessEntry{std::move(sid), allow, mask, (ace_flags & kAceInheritOnly) != 0};
+}
 
 bool IsTrustedSid(const std::string& sid) {
   return sid == kSystemSid || sid == kAdministratorsSid || sid == kTrustedInstallerSid;

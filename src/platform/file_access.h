@@ -48,6 +48,25 @@ struct FolderAccess {
   bool operator==(const FolderAccess&) const = default;
 };
 
+// The kinds of access control entries a file's list may hold, by their
+// Windows numbers (ACE_HEADER's AceType).
+enum AceType : std::uint8_t {
+  kAceAllowed = 0x0,          // ACCESS_ALLOWED_ACE_TYPE
+  kAceDenied = 0x1,           // ACCESS_DENIED_ACE_TYPE
+  kAceAllowedCallback = 0x9,  // ACCESS_ALLOWED_CALLBACK_ACE_TYPE: a conditional allow
+  kAceDeniedCallback = 0xA,   // ACCESS_DENIED_CALLBACK_ACE_TYPE: a conditional deny
+};
+inline constexpr std::uint8_t kAceInheritOnly = 0x8;  // INHERIT_ONLY_ACE, of the AceFlags
+
+// The entry an access control entry of `ace_type` stands for; nothing for
+// the kinds that grant nothing on a file (object, audit and alarm entries).
+// A conditional ("callback") allow counts as granting what it names:
+// Windows grants it whenever its condition holds, and who may meet the
+// condition cannot be known here, so a folder that grants write through
+// one is not private.
+std::optional<AccessEntry> EntryOfAce(std::uint8_t ace_type, std::uint8_t ace_flags,
+                                      std::uint32_t mask, std::string sid);
+
 // True for SYSTEM, Administrators, TrustedInstaller.
 bool IsTrustedSid(const std::string& sid);
 // Reads the facts: an owner that is not trusted may always change the list,

@@ -25,7 +25,7 @@ class FileReplaceSteps {
 
   // Opens `folder` and keeps it open until CloseFolder, so that it stays the
   // folder that was checked; false when it is not a folder or is a link (a
-  // junction or any other reparse point).
+  // symbolic link, a junction or a mount point; see reparse_tag.h).
   virtual bool OpenFolder(const std::string& folder) = 0;
   // Creates `temporary` new and keeps it open; false when anything has that
   // name already (a link included: it is never followed).

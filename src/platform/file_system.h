@@ -92,8 +92,8 @@ class FileSystem {
   virtual bool ReadFile(const std::string& path, std::string* bytes) = 0;
   // Writes `bytes` to a new temporary file beside `path`, then puts it in
   // place of `path`; `path` is untouched when this fails. It follows no
-  // link: it fails when the folder of `path` is a link (a junction or any
-  // other reparse point) or `path` itself is one.
+  // link: it fails when the folder of `path` is a link (a symbolic link, a
+  // junction or a mount point; see reparse_tag.h) or `path` itself is one.
   virtual bool ReplaceFileWith(const std::string& path, const std::string& bytes) = 0;
   // ReplaceFileWith the bytes `source` gives, written as they come: the
   // same temporary file, flush and move, and `path` untouched when the

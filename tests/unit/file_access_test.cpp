@@ -30,6 +30,37 @@ constexpr std::uint32_t kTakeOwnership = 0x80000;
 
 AccessEntry Allow(const char* sid, std::uint32_t mask) { return {sid, true, mask, false}; }
 
+// What each kind of access control entry stands for. A conditional allow
+// grants what it names whenever its condition holds: a folder that grants
+// write through one is not private.
+TEST(FileAccessTest, ConditionalEntriesCountAsWhatTheyGrant) {
+  using platform::EntryOfAce;
+  const struct {
+    std::uint8_t type;
+    std::uint8_t flags;
+    std::optional<AccessEntry> entry;
+  } cases[] = {
+      {platform::kAceAllowed, 0, AccessEntry{kUsersSid, true, kModify, false}},
+      {platform::kAceDenied, 0, AccessEntry{kUsersSid, false, kModify, false}},
+      {platform::kAceAllowedCallback, 0, AccessEntry{kUsersSid, true, kModify, false}},
+      {platform::kAceDeniedCallback, 0, AccessEntry{kUsersSid, false, kModify, false}},
+      {platform::kAceAllowedCallback, platform::kAceInheritOnly,
+       AccessEntry{kUsersSid, true, kModify, true}},
+      {0x5, 0, std::nullopt},  // an object entry (directory objects, not files)
+      {0x2, 0, std::nullopt},  // an audit entry grants nothing
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(EntryOfAce(c.type, c.flags, kModify, kUsersSid), c.entry) << int(c.type);
+  }
+
+  std::vector<AccessEntry> dacl = MemoryFileAccess::AdministratorsOnly().dacl.value();
+  dacl.push_back(*EntryOfAce(platform::kAceAllowedCallback, 0, kModify, kAuthenticatedSid));
+  const platform::FolderAccess access =
+      platform::JudgeAccess(MemoryFileAccess::Owned(platform::kAdministratorsSid, dacl));
+  EXPECT_TRUE(access.others_may_write);
+  EXPECT_FALSE(access.AdministratorsOnly());
+}
+
 TEST(FileAccessTest, WhoBesidesTheAdministratorsMayReadOrWrite) {
   struct Case {
     const char* label;

@@ -3,12 +3,15 @@
 // refused, and nothing, there or elsewhere, changes.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/file_replace.h"
 #include "platform/memory_file_system.h"
+#include "platform/reparse_tag.h"
 
 namespace {
 
@@ -35,6 +38,19 @@ std::vector<std::string> Contents(MemoryFileSystem& files, const std::string& fo
     }
   }
   return found;
+}
+
+// Only a reparse point that stands for another name is a link; a OneDrive
+// placeholder, a deduplicated or a compressed file is what it seems.
+TEST(UnlinkedWrites, OnlyNameSurrogatesAreLinks) {
+  const std::pair<std::uint32_t, bool> tags[] = {
+      {platform::kTagSymlink, true},       {platform::kTagMountPoint, true},
+      {0xA000001D, true},                  // a WSL symbolic link
+      {platform::kTagCloud, false},        {0x9000601A, false},  // OneDrive kinds
+      {platform::kTagDedup, false},        {platform::kTagWof, false},
+      {platform::kTagAppExecLink, false},
+  };
+  for (const auto& [tag, link] : tags) EXPECT_EQ(platform::IsNameSurrogate(tag), link) << tag;
 }
 
 TEST(UnlinkedWrites, TemporaryNamesAreBesideTheFileAndUnpredictable) {

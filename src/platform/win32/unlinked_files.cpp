@@ -1,5 +1,6 @@
 #include "platform/win32/unlinked_files.h"
 
+#include "platform/reparse_tag.h"
 #include "platform/win32/long_path.h"
 #include "platform/win32/text_convert.h"
 
@@ -17,6 +18,16 @@ DWORD AttributesOf(HANDLE handle) {
                                                          : INVALID_FILE_ATTRIBUTES;
 }
 
+// A reparse point's tag decides whether it is a link; one whose tag cannot
+// be read counts as a link.
+bool IsLinkWith(HANDLE handle, DWORD attributes) {
+  if (attributes == INVALID_FILE_ATTRIBUTES) return true;
+  if (!(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) return false;
+  FILE_ATTRIBUTE_TAG_INFO tag{};
+  if (!GetFileInformationByHandleEx(handle, FileAttributeTagInfo, &tag, sizeof tag)) return true;
+  return IsNameSurrogate(tag.ReparseTag);
+}
+
 }  // namespace
 
 std::wstring WideFilePath(const std::string& path) {
@@ -25,10 +36,7 @@ std::wstring WideFilePath(const std::string& path) {
   return wide;
 }
 
-bool IsReparsePoint(HANDLE handle) {
-  const DWORD attributes = AttributesOf(handle);
-  return attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
-}
+bool IsLink(HANDLE handle) { return IsLinkWith(handle, AttributesOf(handle)); }
 
 UniqueHandle OpenRealFolder(const std::wstring& folder) {
   UniqueHandle handle = Owned(CreateFileW(
@@ -38,7 +46,7 @@ UniqueHandle OpenRealFolder(const std::wstring& folder) {
   const DWORD attributes = AttributesOf(handle.get());
   const bool real_folder = attributes != INVALID_FILE_ATTRIBUTES &&
                            (attributes & FILE_ATTRIBUTE_DIRECTORY) &&
-                           !(attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+                           !IsLinkWith(handle.get(), attributes);
   return real_folder ? std::move(handle) : nullptr;
 }
 
@@ -48,7 +56,7 @@ bool DeleteUnlessLink(const std::wstring& path) {
                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                         nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT,
                                         nullptr));
-  if (!file || IsReparsePoint(file.get())) return false;
+  if (!file || IsLink(file.get())) return false;
   FILE_DISPOSITION_INFO disposition{TRUE};
   return SetFileInformationByHandle(file.get(), FileDispositionInfo, &disposition,
                                     sizeof disposition) != FALSE;

@@ -1,8 +1,10 @@
 // Opening and deleting files without following links. Someone who may
 // create names in a folder an elevated program writes can plant a symbolic
 // link or a junction there; every reparse point is opened as itself
-// (FILE_FLAG_OPEN_REPARSE_POINT) and refused, so a write or delete never
-// reaches the file or folder the link names.
+// (FILE_FLAG_OPEN_REPARSE_POINT) and a link (a name surrogate, see
+// reparse_tag.h) is refused, so a write or delete never reaches the file or
+// folder the link names. Other reparse points (a OneDrive placeholder, a
+// deduplicated or compressed file) are the files and folders they seem.
 #pragma once
 
 #include <windows.h>
@@ -15,9 +17,10 @@ namespace platform {
 
 // `path` as a wide path the file calls take at any length.
 std::wstring WideFilePath(const std::string& path);
-// True when the open handle is a reparse point (a link or a junction).
-bool IsReparsePoint(HANDLE handle);
-// Opens `folder` and checks that it is a folder and no reparse point; null
+// True when the open handle is a link (a symbolic link, a junction, a
+// mount point), or when what it is cannot be read.
+bool IsLink(HANDLE handle);
+// Opens `folder` and checks that it is a folder and no link; null
 // otherwise. While the handle is held the folder cannot be renamed, deleted
 // or replaced by a link (it is shared for reading and writing only).
 UniqueHandle OpenRealFolder(const std::wstring& folder);

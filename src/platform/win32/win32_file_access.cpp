@@ -5,6 +5,8 @@
 #include <sddl.h>
 
 #include <memory>
+#include <optional>
+#include <utility>
 
 #include "platform/win32/handle_owners.h"
 #include "platform/win32/text_convert.h"
@@ -57,13 +59,23 @@ std::vector<AccessEntry> EntriesOf(PACL acl) {
     void* ace = nullptr;
     if (!GetAce(acl, index, &ace)) continue;
     const auto* header = static_cast<const ACE_HEADER*>(ace);
-    const bool allow = header->AceType == ACCESS_ALLOWED_ACE_TYPE;
-    if (!allow && header->AceType != ACCESS_DENIED_ACE_TYPE) continue;  // object and callback kinds
-    // Allowed and denied entries share their layout.
+    // Allowed and denied entries, conditional or not, begin alike: the
+    // header, the mask and the SID (a condition follows in callback kinds).
     const auto* body = static_cast<const ACCESS_ALLOWED_ACE*>(ace);
+    switch (header->AceType) {
+      case ACCESS_ALLOWED_ACE_TYPE:
+      case ACCESS_DENIED_ACE_TYPE:
+      case ACCESS_ALLOWED_CALLBACK_ACE_TYPE:
+      case ACCESS_DENIED_CALLBACK_ACE_TYPE:
+        break;
+      default:
+        continue;  // object, audit and alarm kinds: no SID at that place
+    }
     PSID sid = const_cast<DWORD*>(&body->SidStart);
-    entries.push_back({SidString(sid), allow, body->Mask,
-                       (header->AceFlags & INHERIT_ONLY_ACE) != 0});
+    if (std::optional<AccessEntry> entry =
+            EntryOfAce(header->AceType, header->AceFlags, body->Mask, SidString(sid))) {
+      entries.push_back(std::move(*entry));
+    }
   }
   return entries;
 }

@@ -19,7 +19,7 @@ bool MayReplace(const std::wstring& path) {
   const UniqueHandle target(handle);
   BY_HANDLE_FILE_INFORMATION information;
   return GetFileInformationByHandle(handle, &information) &&
-         !(information.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY));
+         !(information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && !IsLink(handle);
 }
 
 }  // namespace
