@@ -122,13 +122,21 @@ ConsoleScanResult RunConsoleScan(platform::Registry& registry, platform::FileSys
   }
   if (!options.no_exclude) {
     const std::string path = options.exclude_file.value_or(host.program_folder + "\\Exclude.lst");
-    std::optional<std::vector<scan::ExcludeRule>> rules =
-        repair::ReadExcludeRules(files, texts, path);
-    if (options.exclude_file && !rules) {
-      result.failure = "cannot read the exclusion file " + path;
+    repair::ExcludeRulesRead read = repair::ReadExcludeRules(files, texts, path);
+    // Rules that cannot be read never read as none: what they exclude would
+    // be listed, and with --repair deleted.
+    if (read.failed()) {
+      result.failure = "cannot read the exclusion file " + path + ": " +
+                       repair::ExcludeReadFailureText(read.outcome) +
+                       ". Nothing was scanned; make the file readable, or scan without the "
+                       "rules with --no-exclude";
       return result;
     }
-    if (rules) settings.exclusions = std::move(*rules);
+    if (options.exclude_file && read.outcome == repair::ExcludeRulesRead::Outcome::kNoFile) {
+      result.failure = "cannot read the exclusion file " + path + ": there is no such file";
+      return result;
+    }
+    settings.exclusions = std::move(read.rules);
   }
   ConsoleScanHost scan_host(host, std::move(settings),
                             [&host, &counting](const std::string& area) {

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "common/strings.h"
+#include "common/utf16.h"
 #include "repair/exclude_text_check.h"
 #include "repair/exclusion_file.h"
 #include "repair/repair.h"
@@ -14,33 +15,57 @@ namespace {
 const char kMustBeginWordId[] = "HIVECARE_REGCLEANER_STRING_46";
 const char kAnywhereWordId[] = "HIVECARE_REGCLEANER_STRING_47";
 
-// The file's text as UTF-8, whichever way it is written; nothing when it
-// cannot be read.
-std::optional<std::string> ReadExcludeText(platform::FileSystem& files, const std::string& path) {
+using Outcome = ExcludeRulesRead::Outcome;
+
+// The file's text as UTF-8, whichever way it is written, or why not.
+Outcome ReadExcludeText(platform::FileSystem& files, const std::string& path, std::string* text) {
   std::string bytes;
-  if (!files.ReadFile(path, &bytes)) return std::nullopt;
-  if (std::optional<std::string> text = Utf8ExcludeFileText(bytes)) return text;
+  if (!files.ReadFile(path, &bytes)) return Outcome::kUnreadable;
+  if (std::optional<std::string> utf8 = Utf8ExcludeFileText(bytes)) {
+    if (!common::Wtf8ToUtf16(*utf8)) return Outcome::kUndecodable;
+    *text = std::move(*utf8);
+    return Outcome::kRead;
+  }
   // No byte order mark: an older version's file, in the ANSI code page.
-  std::string text;
-  if (!files.ReadTextFile(path, &text)) return std::nullopt;
-  return text;
+  return files.ReadTextFile(path, text) ? Outcome::kRead : Outcome::kUnreadable;
 }
 
 }  // namespace
 
-std::optional<std::vector<scan::ExcludeRule>> ReadExcludeRules(
-    platform::FileSystem& files, common::TextSource& texts, const std::string& path,
-    const std::function<void()>& each_line) {
-  if (!files.FileExists(path)) return std::nullopt;
-  std::vector<scan::ExcludeRule> rules;
-  const std::string must_begin_word = texts.GetText(kMustBeginWordId);
-  if (const std::optional<std::string> text = ReadExcludeText(files, path)) {
-    for (const std::string& line : ExcludeFileLines(*text)) {
-      if (!line.empty()) rules.push_back(ParseExcludeLine(line, must_begin_word));
-      if (each_line) each_line();
-    }
+std::string ExcludeReadFailureText(Outcome outcome) {
+  switch (outcome) {
+    case Outcome::kUnreadable:
+      return "it is there but cannot be read (its permissions may not let this account read "
+             "it, or another program holds it open)";
+    case Outcome::kUndecodable:
+      return "its byte order mark says UTF-8, but its text is not";
+    default:
+      return {};
   }
-  return rules;
+}
+
+ExcludeRulesRead ReadExcludeRules(platform::FileSystem& files, common::TextSource& texts,
+                                  const std::string& path,
+                                  const std::function<void()>& each_line) {
+  ExcludeRulesRead read;
+  switch (files.QueryPath(path)) {
+    case platform::PathKind::kNothing:
+      return read;  // no file, no rules
+    case platform::PathKind::kFile:
+      break;
+    default:  // a folder by that name, or a place that cannot be examined
+      read.outcome = Outcome::kUnreadable;
+      return read;
+  }
+  std::string text;
+  read.outcome = ReadExcludeText(files, path, &text);
+  if (read.outcome != Outcome::kRead) return read;
+  const std::string must_begin_word = texts.GetText(kMustBeginWordId);
+  for (const std::string& line : ExcludeFileLines(text)) {
+    if (!line.empty()) read.rules.push_back(ParseExcludeLine(line, must_begin_word));
+    if (each_line) each_line();
+  }
+  return read;
 }
 
 ExclusionEditor::ExclusionEditor(platform::FileSystem& files, common::TextSource& texts,
@@ -65,11 +90,11 @@ void ExclusionEditor::LoadExclude() {
   // rules are shown they must find the rules the list shows. Without a file
   // the rules stay as they are: a change that could not be saved then lasts
   // until the program ends.
-  std::optional<std::vector<scan::ExcludeRule>> read =
+  ExcludeRulesRead read =
       ReadExcludeRules(files_, texts_, file_path_, [this] { window_.PumpMessages(); });
   // A load started inside a yield read the file later: its rules stand.
-  if (read && load != loads_) return;
-  if (read) window_.ExcludeRulesModel() = std::move(*read);
+  if (read.outcome != Outcome::kNoFile && load != loads_) return;
+  if (read.outcome == Outcome::kRead) window_.ExcludeRulesModel() = std::move(read.rules);
   window_.ShowExcludeRules();
 }
 

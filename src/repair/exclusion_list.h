@@ -17,12 +17,30 @@
 
 namespace repair {
 
-// The rules of the exclusion file at `path`, or nothing when there is no
-// such file; a file that cannot be read gives no rules. A rule's option
-// reads as "must begin" when its column is the word of `texts`' language.
+// What reading the exclusion file gave. A file that is there but cannot be
+// read or decoded is an error, never "no rules": the values it excludes
+// would be listed, and a repair would delete them.
+struct ExcludeRulesRead {
+  enum class Outcome {
+    kRead,         // `rules` are the file's
+    kNoFile,       // there is no such file: no rules
+    kUnreadable,   // it is there (or may be) but could not be read
+    kUndecodable,  // its byte order mark says UTF-8 and its text is not
+  };
+  Outcome outcome = Outcome::kNoFile;
+  std::vector<scan::ExcludeRule> rules;
+
+  bool failed() const { return outcome == Outcome::kUnreadable || outcome == Outcome::kUndecodable; }
+};
+
+// Why a read failed, in English (tidescan's messages are built in).
+std::string ExcludeReadFailureText(ExcludeRulesRead::Outcome outcome);
+
+// The rules of the exclusion file at `path`. A rule's option reads as
+// "must begin" when its column is the word of `texts`' language.
 // `each_line` runs after every line (a window lets itself be redrawn).
 // Reading writes nothing.
-std::optional<std::vector<scan::ExcludeRule>> ReadExcludeRules(
+ExcludeRulesRead ReadExcludeRules(
     platform::FileSystem& files, common::TextSource& texts, const std::string& path,
     const std::function<void()>& each_line = {});
 

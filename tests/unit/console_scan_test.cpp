@@ -164,8 +164,39 @@ TEST_F(ConsoleScanTest, AMissingExclusionFileNamedOnTheCommandLineFails) {
   ScanOptions options = Areas({"HKCU"});
   options.exclude_file = "C:\\nowhere.lst";
   const ConsoleScanResult result = Run(options);
-  EXPECT_EQ(result.failure, "cannot read the exclusion file C:\\nowhere.lst");
+  EXPECT_EQ(result.failure, "cannot read the exclusion file C:\\nowhere.lst: there is no such file");
   EXPECT_EQ(console::ExitStatusOf(result), console::kExitFailure);
+}
+
+// Rules that exist and cannot be read or decoded never read as none: the
+// scan does not run, so --repair deletes nothing the rules would keep.
+TEST_F(ConsoleScanTest, RulesThatCannotBeReadStopTheScan) {
+  const std::string beside = std::string(kProgram) + "\\Exclude.lst";
+  files.AddFile("C:\\rules\\broken.lst", "\xEF\xBB\xBF" "software\\Vendor\xFF;;Yes;;True\r\n");
+  files.AddFile("C:\\locked\\rules.lst", "software\\Vendor;;Yes;;True\r\n");
+  files.AddUnreadable("C:\\locked");
+  const struct {
+    std::optional<std::string> exclude_file;  // none: the file beside the program
+    std::string path;
+    const char* why;
+  } cases[] = {
+      {"C:\\rules\\broken.lst", "C:\\rules\\broken.lst", "its text is not"},
+      {"C:\\locked\\rules.lst", "C:\\locked\\rules.lst", "cannot be read"},
+      {std::nullopt, beside, "cannot be read"},
+  };
+  for (const auto& c : cases) {
+    if (!c.exclude_file) files.AddUnreadable(beside);
+    ScanOptions options = Areas({"HKCU"});
+    options.exclude_file = c.exclude_file;
+    options.repair = true;
+    const ConsoleScanResult result = Run(options);
+    EXPECT_TRUE(result.failure.starts_with("cannot read the exclusion file " + c.path + ": "))
+        << result.failure;
+    EXPECT_NE(result.failure.find(c.why), std::string::npos) << result.failure;
+    EXPECT_TRUE(result.records.empty());
+    EXPECT_EQ(console::ExitStatusOf(result), console::kExitFailure);
+    EXPECT_TRUE(registry.HasValue(kCurrentUser, "Software\\Vendor", "a")) << c.path;
+  }
 }
 
 TEST_F(ConsoleScanTest, CdRomAndNetworkFilter) {

@@ -155,14 +155,48 @@ TEST_F(ExclusionEditorTest, LoadReplacesTheRulesOnlyWhenTheFileExists) {
   EXPECT_EQ(window.log.back(), "ShowExcludeRules");
 }
 
-TEST_F(ExclusionEditorTest, AFileThatCannotBeReadLeavesNoRules) {
+// A file that is there but cannot be read never reads as "no rules".
+TEST_F(ExclusionEditorTest, AFileThatCannotBeReadKeepsTheRulesShown) {
   UnreadableTexts unreadable;
   unreadable.AddFile(kFile, "a;;Yes;;True\r\n");
   repair::ExclusionEditor reader{unreadable, texts, window.problems, window, window, kept, kFile};
   window.rules = {{"old", kNo, true}};
   reader.LoadExclude();
-  EXPECT_TRUE(window.rules.empty());
-  EXPECT_TRUE(window.messages.empty());
+  EXPECT_EQ(window.rules, (std::vector<ExcludeRule>{{"old", kNo, true}}));
+}
+
+TEST(ReadExcludeRules, TellsWhyAFileGivesNoRules) {
+  using Outcome = repair::ExcludeRulesRead::Outcome;
+  fakes::EchoTextSource texts;
+  platform::MemoryFileSystem files;
+  files.AddFile("C:\\rules\\ansi.lst", "a;;x;;True\r\n");
+  files.AddFile("C:\\rules\\utf8.lst", "\xEF\xBB\xBF" "a;;x;;True\r\n");
+  files.AddFile("C:\\rules\\broken.lst", "\xEF\xBB\xBF" "a\xFF\xFE;;x;;True\r\n");
+  files.AddFolder("C:\\rules\\folder.lst");
+  files.AddFile("C:\\locked\\Exclude.lst", "a;;x;;True\r\n");
+  files.AddUnreadable("C:\\locked");
+  UnreadableTexts held;
+  held.AddFile("C:\\Exclude.lst", "a;;x;;True\r\n");
+  const struct {
+    platform::FileSystem& files;
+    const char* path;
+    Outcome outcome;
+    std::size_t rules;
+  } cases[] = {
+      {files, "C:\\rules\\ansi.lst", Outcome::kRead, 1},
+      {files, "C:\\rules\\utf8.lst", Outcome::kRead, 1},
+      {files, "C:\\rules\\none.lst", Outcome::kNoFile, 0},
+      {files, "C:\\rules\\broken.lst", Outcome::kUndecodable, 0},
+      {files, "C:\\rules\\folder.lst", Outcome::kUnreadable, 0},
+      {files, "C:\\locked\\Exclude.lst", Outcome::kUnreadable, 0},
+      {held, "C:\\Exclude.lst", Outcome::kUnreadable, 0},
+  };
+  for (const auto& c : cases) {
+    const repair::ExcludeRulesRead read = repair::ReadExcludeRules(c.files, texts, c.path);
+    EXPECT_EQ(read.outcome, c.outcome) << c.path;
+    EXPECT_EQ(read.rules.size(), c.rules) << c.path;
+    EXPECT_EQ(read.failed(), c.outcome == Outcome::kUnreadable || c.outcome == Outcome::kUndecodable);
+  }
 }
 
 // A rule in any script is written in UTF-8 after a byte order mark and

@@ -180,6 +180,35 @@ TEST_F(TidescanTest, RepairDeletesExactlyTheRowsAndWritesTheUndoFile) {
   RemoveDirectoryW((temp_.path() + L"\\undo").c_str());
 }
 
+// Rules another program holds open cannot be read: tidescan scans and
+// deletes nothing, says which file and why, and exits with 3, whether the
+// rules are the file beside it or the one --exclude names.
+TEST_F(TidescanTest, RulesThatCannotBeReadStopTheRepair) {
+  SeedProblems();
+  const std::wstring named = temp_.path() + L"\\rules.lst";
+  const std::wstring beside = platform::Utf8ToWide(SUITE_PROGRAM_DIR) + L"\\Exclude.lst";
+  const suite_test::SavedFile saved(beside);  // the program folder's rules come back after
+  for (const std::wstring& rules : {named, beside}) {
+    ASSERT_TRUE(files_.ReplaceTextFile(platform::WideToUtf8(rules), RulesKeepingOnlyTheTestKey()));
+    const platform::UniqueHandle held(CreateFileW(rules.c_str(), GENERIC_READ, 0, nullptr,
+                                                  OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(held.get() != nullptr && held.get() != INVALID_HANDLE_VALUE);
+    const std::wstring exclude = rules == named ? L" --exclude \"" + named + L"\"" : L"";
+    const Outcome outcome = RunTidescan(L"--areas HKCU --repair" + exclude + L" --undo-dir \"" +
+                                        temp_.path() + L"\\undo\"");
+    EXPECT_EQ(outcome.status, 3u) << outcome.err;
+    EXPECT_TRUE(outcome.out.empty()) << outcome.out;
+    const std::string name = rules == named ? "rules.lst: " : "Exclude.lst: ";
+    EXPECT_NE(outcome.err.find("cannot read the exclusion file "), std::string::npos) << outcome.err;
+    EXPECT_NE(outcome.err.find(name), std::string::npos) << outcome.err;
+    EXPECT_EQ(RegGetValueW(HKEY_CURRENT_USER, kTestKey, L"missing", RRF_RT_ANY, nullptr, nullptr,
+                           nullptr),
+              ERROR_SUCCESS)
+        << "nothing deleted";
+  }
+  DeleteFileW(named.c_str());
+}
+
 // Started in a folder of the user's, tidescan reads and writes the relative
 // names given there, though looking up its texts makes its own folder the
 // current one.
