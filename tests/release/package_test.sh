@@ -87,6 +87,17 @@ open(sys.argv[3], "wb").write(d)' "$@"
   }
   check "sign: a wrong password stops the release before any package" wrong_password_refused
 
+  # The password from a file, as an administrator keeps it out of the
+  # shell's history: the same signed bytes.
+  printf 'release-test\n' >"$work/sign.password"
+  chmod 600 "$work/sign.password"
+  from_password_file() {
+    SIGN_PFX="$work/sign.pfx" SIGN_PASSWORD_FILE="$work/sign.password" "$root/scripts/dist" "$build" \
+      "$work/dist-file" "$version" >"$work/dist-file.log" 2>&1 &&
+      cmp -s "$work/dist/SHA256SUMS" "$work/dist-file/SHA256SUMS"
+  }
+  check "sign: the password read from SIGN_PASSWORD_FILE signs the same release" from_password_file
+
   # 7. Reproducible: the release's programs, library, icons and clip made
   # again (their links, resources and generators run anew) and packaged
   # again give the same bytes, signatures included.
