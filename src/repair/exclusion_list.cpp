@@ -89,7 +89,7 @@ void ExclusionEditor::LoadExclude() {
   // The rules are read aside: handlers run in the yields, and until the new
   // rules are shown they must find the rules the list shows. Without a file
   // the rules stay as they are: a change that could not be saved then lasts
-  // until the program ends.
+  // until the program ends. A file that cannot be read keeps them too.
   ExcludeRulesRead read =
       ReadExcludeRules(files_, texts_, file_path_, [this] { window_.PumpMessages(); });
   // A load started inside a yield read the file later: its rules stand.

@@ -85,15 +85,23 @@ bool IsPlaceOf(std::string_view base, std::string_view path, std::string_view pl
 
 }  // namespace
 
-bool RegistryReader::LeadsElsewhere(platform::KeyHandle root, const std::string& path,
-                                    platform::KeyHandle key) {
+std::optional<platform::KeyLocation> RegistryReader::PlaceElsewhere(platform::KeyHandle root,
+                                                                    const std::string& path,
+                                                                    platform::KeyHandle key) {
   const std::vector<platform::KeyLocation>& bases = RootPlaces(root);
-  if (bases.empty()) return false;
+  if (bases.empty()) return std::nullopt;
   platform::KeyLocation place;
-  if (registry_.KeyPlace(key, &place.root, &place.path) != platform::kOk) return false;
-  return std::none_of(bases.begin(), bases.end(), [&](const platform::KeyLocation& base) {
+  if (registry_.KeyPlace(key, &place.root, &place.path) != platform::kOk) return std::nullopt;
+  const bool here = std::any_of(bases.begin(), bases.end(), [&](const platform::KeyLocation& base) {
     return base.root == place.root && IsPlaceOf(base.path, path, place.path);
   });
+  if (here) return std::nullopt;
+  return place;
+}
+
+bool RegistryReader::LeadsElsewhere(platform::KeyHandle root, const std::string& path,
+                                    platform::KeyHandle key) {
+  return PlaceElsewhere(root, path, key).has_value();
 }
 
 std::optional<std::string> RegistryReader::StartKeyPath(platform::KeyHandle root,
@@ -101,14 +109,13 @@ std::optional<std::string> RegistryReader::StartKeyPath(platform::KeyHandle root
   platform::OwnedKey key;
   const long status = registry_.Open(root, path, platform::kDefaultAccess, &key);
   if (status == platform::kNotFound || status == platform::kBadKey) return std::nullopt;
-  if (status != platform::kOk || !LeadsElsewhere(root, path, key.get())) return path;
+  if (status != platform::kOk) return path;
+  const std::optional<platform::KeyLocation> place = PlaceElsewhere(root, path, key.get());
   // Only a place in the root itself can be named below it; any other start
-  // stays as asked, and the scan's open finds that it leads elsewhere.
-  platform::KeyLocation place;
-  registry_.KeyPlace(key.get(), &place.root, &place.path);
-  const bool same_root = (root == platform::kLocalMachine || root == platform::kUsers) &&
-                         place.root == root;
-  return same_root ? place.path : path;
+  // stays as asked, and the scan finds that it leads elsewhere.
+  const bool same_root = place && place->root == root &&
+                         (root == platform::kLocalMachine || root == platform::kUsers);
+  return same_root ? place->path : path;
 }
 
 KeyCounts RegistryReader::QueryKeyCounts(platform::KeyHandle key) {

@@ -78,6 +78,11 @@ class RegistryReader {
   // (and for HKEY_CLASSES_ROOT each of the two keys its view merges) as
   // Registry::KeyPlace names it. None for a root whose place is unknown.
   const std::vector<platform::KeyLocation>& RootPlaces(platform::KeyHandle root);
+  // Where `key`, opened as `path` below `root`, lives when that is not
+  // where the path says; nothing when it is, or its place cannot be read.
+  std::optional<platform::KeyLocation> PlaceElsewhere(platform::KeyHandle root,
+                                                      const std::string& path,
+                                                      platform::KeyHandle key);
 
   platform::Registry& registry_;
   std::uint32_t scan_access_ = platform::kScanAccess;

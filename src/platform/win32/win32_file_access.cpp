@@ -59,23 +59,15 @@ std::vector<AccessEntry> EntriesOf(PACL acl) {
     void* ace = nullptr;
     if (!GetAce(acl, index, &ace)) continue;
     const auto* header = static_cast<const ACE_HEADER*>(ace);
-    // Allowed and denied entries, conditional or not, begin alike: the
-    // header, the mask and the SID (a condition follows in callback kinds).
+    // Every kind has its mask right after the header. The kinds EntryOfAce
+    // reads (allowed and denied, conditional or not) have the SID next (a
+    // condition follows it); other kinds keep theirs elsewhere.
+    if (header->AceSize < sizeof(ACCESS_ALLOWED_ACE)) continue;  // no kind read here is shorter
     const auto* body = static_cast<const ACCESS_ALLOWED_ACE*>(ace);
-    switch (header->AceType) {
-      case ACCESS_ALLOWED_ACE_TYPE:
-      case ACCESS_DENIED_ACE_TYPE:
-      case ACCESS_ALLOWED_CALLBACK_ACE_TYPE:
-      case ACCESS_DENIED_CALLBACK_ACE_TYPE:
-        break;
-      default:
-        continue;  // object, audit and alarm kinds: no SID at that place
-    }
-    PSID sid = const_cast<DWORD*>(&body->SidStart);
-    if (std::optional<AccessEntry> entry =
-            EntryOfAce(header->AceType, header->AceFlags, body->Mask, SidString(sid))) {
-      entries.push_back(std::move(*entry));
-    }
+    std::optional<AccessEntry> entry = EntryOfAce(header->AceType, header->AceFlags, body->Mask, {});
+    if (!entry) continue;
+    entry->sid = SidString(const_cast<DWORD*>(&body->SidStart));
+    entries.push_back(std::move(*entry));
   }
   return entries;
 }
